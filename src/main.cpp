@@ -1,0 +1,141 @@
+// The game's entry point: command line, then the SDL runtime, then the game, then the frames.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/command_line.hpp"
+#include "runtime/script.hpp"
+#include "runtime/sdl/sdl_backend.hpp"
+#include "runtime/world.hpp"
+#include "screens/screens.hpp"
+
+namespace {
+
+using namespace blokkelo;
+
+constexpr int exit_usage = 2;
+
+int fail(const std::string& message, int status = exit_usage) {
+    std::cerr << "blokkelo: " << message << '\n';
+    return status;
+}
+
+platform native_platform() {
+#if defined(__ANDROID__)
+    return platform::android;
+#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+    return platform::ios;
+#else
+    return platform::windows;  // desktops behave as the game's Windows platform
+#endif
+}
+
+std::string asset_dir() {
+    std::string dir = "assets";
+    if (char* base = SDL_GetBasePath()) {
+        dir = std::string(base) + "assets";
+        SDL_free(base);
+    }
+    return dir;
+}
+
+int run(const options& o) {
+    std::ofstream log_file;
+    std::ostream* log_sink = &std::cerr;
+    if (o.log_file) {
+        log_file.open(*o.log_file, std::ios::out | std::ios::trunc);
+        if (!log_file) return fail("cannot write the log file '" + *o.log_file + "'");
+        log_sink = &log_file;
+    }
+    std::ofstream dump_file;
+    std::ostream* dump_sink = &std::cout;
+    if (o.dump_file) {
+        dump_file.open(*o.dump_file, std::ios::out | std::ios::trunc);
+        if (!dump_file) return fail("cannot write the dump file '" + *o.dump_file + "'");
+        dump_sink = &dump_file;
+    }
+
+    const bool interactive_script = o.script && *o.script == "-";
+    std::unique_ptr<script_source> script;
+    if (o.script) {
+        if (interactive_script) {
+            script = script_source::from_stream(std::cin);
+        } else {
+            std::ifstream in(*o.script);
+            if (!in) return fail("cannot read the script '" + *o.script + "'");
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            std::string error;
+            script = script_source::from_lines(std::move(lines), error);
+            if (!script) return fail(error);
+        }
+    }
+
+    sdl_options so;
+    so.headless = o.headless;
+    so.display_w = o.display_w;
+    so.display_h = o.display_h;
+    so.asset_dir = asset_dir();
+    std::unique_ptr<sdl_backend> backend;
+    try {
+        backend = std::make_unique<sdl_backend>(so);
+    } catch (const std::exception& e) {
+        return fail(e.what(), 1);
+    }
+
+    world w(*backend);
+    w.set_platform(o.platform_override.value_or(native_platform()));
+    if (o.seed) {
+        w.rng().fix_seed(*o.seed);
+        w.cosmetic_rng().fix_seed(*o.seed + 1);
+    }
+    w.log().set_sink(log_sink);
+    w.log().flush_each_line(interactive_script || o.log_file.has_value());
+    install_game(w);
+    backend->play_music_loop();
+
+    script_runner runner(w, *dump_sink, interactive_script);
+    runner.after_frame = [&] {
+        const bool open = backend->pump(w.raw_input());
+        backend->wait_for_next_frame();
+        return open;
+    };
+
+    if (script) {
+        script_command c;
+        std::string error;
+        while (script->next(c, error))
+            if (!runner.run(c)) break;
+        if (!error.empty()) return fail(error);
+    } else if (o.headless || o.frames) {
+        runner.run_frames(o.frames.value_or(60));
+    } else {
+        while (!w.ended()) runner.run_frames(1);
+    }
+    w.log().flush();
+    dump_sink->flush();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    parsed_options parsed = parse_command_line(args);
+    if (!parsed.error.empty()) return fail(parsed.error);
+    if (parsed.opts.help) {
+        std::cout << usage_text();
+        return 0;
+    }
+    if (parsed.opts.version) {
+        std::cout << "blokkelo " << BLOKKELO_VERSION << '\n';
+        return 0;
+    }
+    return run(parsed.opts);
+}

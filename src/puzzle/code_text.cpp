@@ -1,0 +1,92 @@
+// The code splitter, character by character, and the running-width renderer.
+#include "puzzle/code_text.hpp"
+
+#include <cstdio>
+
+namespace blokkelo {
+
+code_split draw_vooraf(world& w, std::string_view text, int font, double maxwidth) {
+    const colour highlight =
+        w.screen_name() == "rm_game" ? palette::tutorial_yellow : palette::menu_green;
+    code_split out;
+    out.texts = {{""}};
+    out.colours = {{palette::white}};
+    std::size_t line = 0;
+    std::size_t segment = 0;
+    std::string segment_text;
+    std::string line_text;
+    colour current = palette::white;
+    long long breaks = 0;
+
+    auto close_segment = [&] {
+        if (out.texts.size() <= line) {
+            out.texts.resize(line + 1);
+            out.colours.resize(line + 1);
+        }
+        if (out.texts[line].size() <= segment) {
+            out.texts[line].resize(segment + 1);
+            out.colours[line].resize(segment + 1, palette::white);
+        }
+        out.texts[line][segment] = segment_text;
+        out.colours[line][segment] = current;
+    };
+    auto new_line = [&] {
+        close_segment();
+        ++line;
+        ++breaks;
+        segment = 0;
+        segment_text.clear();
+        line_text.clear();
+    };
+
+    for (char c : text) {
+        if (c == ' ' && w.text_width(font, line_text) >= maxwidth - 200) {
+            new_line();  // the space itself is dropped
+        } else if (c == '#') {
+            new_line();  // the colour carries on into the next line
+        } else if (c == '<') {
+            close_segment();
+            current = highlight;
+            segment_text.clear();
+            ++segment;
+        } else if (c == '>') {
+            close_segment();
+            current = palette::white;
+            segment_text.clear();
+            ++segment;
+        } else {
+            segment_text += c;
+            line_text += c;
+        }
+    }
+    if (!segment_text.empty()) close_segment();
+    w.log().write("Lines: ", breaks);
+    return out;
+}
+
+void draw_code(world& w, const code_split& split, int font, double x0, double y0) {
+    std::string running;
+    for (std::size_t i = 0; i < split.texts.size(); ++i) {
+        running.clear();
+        const auto& texts = split.texts[i];
+        for (std::size_t j = 0; j < texts.size(); ++j) {
+            if (texts[j].empty()) continue;
+            const double at = x0 + (running.empty() ? 0.0 : w.text_width(font, running));
+            w.draw_text(font, texts[j], at, y0 + 110.0 * static_cast<double>(i), split.colours[i][j]);
+            running += texts[j];
+        }
+    }
+}
+
+std::vector<std::vector<std::string>> colour_names(const code_split& split) {
+    std::vector<std::vector<std::string>> names(split.colours.size());
+    for (std::size_t i = 0; i < split.colours.size(); ++i)
+        for (colour c : split.colours[i]) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+            names[i].emplace_back(buf);
+        }
+    return names;
+}
+
+}  // namespace blokkelo

@@ -1,0 +1,30 @@
+// Splitting a code text into coloured segments per line, and drawing them beside the rows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/world.hpp"
+
+namespace blokkelo {
+
+// Two parallel tables, indexed by line and then by segment: texts[i][j] is drawn in colours[i][j].
+struct code_split {
+    std::vector<std::vector<std::string>> texts;
+    std::vector<std::vector<colour>> colours;
+};
+
+// Cuts a code text into lines at "#" (and at a space once the line is maxwidth - 200 wide in
+// `font`) and into segments at the brackets: blank counts white, coloured counts in the
+// screen's highlight colour (yellow on the puzzle screen, green elsewhere). Logs "Lines: N".
+code_split draw_vooraf(world& w, std::string_view text, int font, double maxwidth);
+
+// Draws a split: line i centred at y0 + 110 i; each non-empty segment centred at x0 plus the
+// width of the line's earlier non-empty segments measured as one text.
+void draw_code(world& w, const code_split& split, int font, double x0, double y0);
+
+// The split as JSON-friendly arrays, for the state dump.
+std::vector<std::vector<std::string>> colour_names(const code_split& split);
+
+}  // namespace blokkelo

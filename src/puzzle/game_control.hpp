@@ -1,0 +1,55 @@
+// The controllers that run one puzzle: pick it, split its code, mark and count, open the popup.
+#pragma once
+
+#include <string>
+
+#include "puzzle/code_text.hpp"
+#include "puzzle/marking.hpp"
+#include "runtime/world.hpp"
+
+namespace blokkelo {
+
+// What differs between the board and the tutorial row.
+struct control_rules {
+    catalogue_kind catalogue;
+    int cells;         // 108 or 12
+    int solved_total;  // what totaal becomes once solved: 120 or 20
+    int font;          // the font the code is drawn in
+    double x0;         // the code's first segment, from the screen's centre
+    double y0;
+};
+
+// Shared behaviour of both controllers. Counts run 10 frames after creation and then every 5
+// frames; the first count that finds every cell right opens the success popup and counting stops.
+class code_control : public entity {
+public:
+    void on_create() override;
+    void update() override;
+    void on_timer(int timer) override;
+    void draw() override;
+    void write_fields(nlohmann::json& fields) const override;
+
+    int code = 0;             // the puzzle number being played, 1..30
+    std::string tekstcode;    // its code text
+    code_split split;         // tekst2 and colour2
+    int totaal = 0;
+
+protected:
+    explicit code_control(control_rules rules) : rules_(rules) {}
+    // The puzzle number to play, picked at creation.
+    virtual int pick_puzzle() = 0;
+
+private:
+    control_rules rules_;
+};
+
+class game_control : public code_control {
+    BLOKKELO_KIND(game_control)
+public:
+    game_control();
+
+protected:
+    int pick_puzzle() override;
+};
+
+}  // namespace blokkelo

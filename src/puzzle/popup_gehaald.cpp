@@ -1,0 +1,78 @@
+// The success popup's pop-in, dimming and heading, and what next and back do.
+#include "puzzle/popup_gehaald.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "screens/art.hpp"
+#include "screens/texts.hpp"
+
+namespace blokkelo {
+
+void popup_gehaald::update() {
+    pop_in::step([this] {
+        // Born off screen and above the popup; their first draw puts them in place.
+        game().create<but_volgende>(-500, -500, -120);
+        game().create<but_popupterug>(-500, -500, -120);
+    });
+}
+
+void popup_gehaald::draw() {
+    world& w = game();
+    const rect& v = w.view();
+    w.fill_rect(v.x, v.y, v.x + v.w, v.y + v.h, palette::black, 0.4 * escale);
+    w.draw_sprite(spr_popup, 0, x, y, escale, escale);
+    draw_localised(w, text_key::txt_well_done, fnt_titel, w.screen_width() / 2, y - 244 * escale,
+                   escale);
+}
+
+void popup_gehaald::write_fields(nlohmann::json& f) const {
+    f["escale"] = escale;
+    f["estart"] = estart;
+    f["edest"] = edest;
+    f["eduration"] = eduration;
+    f["etime"] = etime;
+    f["can_create"] = can_create;
+}
+
+but_volgende::but_volgende() { sprite_index = spr_but_volgende; }
+
+void but_volgende::handle_button_click() {
+    world& w = game();
+    int& puzzel = w.globals().puzzel;
+    if (w.screen_name() != "rm_tut" && puzzel != 50) {
+        if (puzzel < 29) {
+            ++puzzel;
+        } else {
+            puzzel = 0;
+            w.log().write("<----> Set last puzzle op 0");
+        }
+    }
+    w.restart_screen();
+}
+
+void but_volgende::draw() {
+    if (const popup_gehaald* p = game().first<popup_gehaald>()) {
+        x = p->x + 90;
+        y = p->y + 321;
+    }
+    draw_self();
+    draw_localised(game(), text_key::txt_next, fnt_text_tut, x, y, escale);
+}
+
+but_popupterug::but_popupterug() { sprite_index = spr_but_popupterug; }
+
+void but_popupterug::handle_button_click() {
+    world& w = game();
+    if (w.screen_name() == "rm_tut" || w.globals().puzzel == 50) w.goto_screen("rm_menu");
+    else w.goto_screen("rm_menu2");
+}
+
+void but_popupterug::draw() {
+    if (const popup_gehaald* p = game().first<popup_gehaald>()) {
+        x = p->x - 210;
+        y = p->y + 320;
+    }
+    draw_self();
+}
+
+}  // namespace blokkelo

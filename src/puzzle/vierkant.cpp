@@ -1,0 +1,46 @@
+// The board cell's creation, depth rule, click and drawing.
+#include "puzzle/vierkant.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "puzzle/popup_gehaald.hpp"
+#include "screens/art.hpp"
+
+namespace blokkelo {
+
+class tut;  // the explanation overlay
+
+vierkant::vierkant() { sprite_index = spr_vierkant; }
+
+void vierkant::on_create() {
+    par_button::on_create();
+    set = 0;
+    idd = static_cast<int>(game().ordinal(*this));
+    goed = 0;
+    // The tutorial draws large cells but keeps the ordinary cell's hit box, taken above.
+    if (game().screen_name() == "rm_tut") sprite_index = spr_vierkant_groot;
+}
+
+void vierkant::update() {
+    par_button::update();
+    if (!alive()) return;
+    // A cell springing back past its rest size is drawn over its neighbours.
+    depth = escale > 1.01 ? -1 : 0;
+}
+
+bool vierkant::can_ease() const { return !game().exists<tut>() && !game().exists<popup_gehaald>(); }
+
+void vierkant::handle_button_click() {
+    if (!game().exists<tut>()) set = 1 - set;
+}
+
+void vierkant::draw() { game().draw_sprite(sprite_index, set, x, y, escale, escale); }
+
+void vierkant::write_fields(nlohmann::json& f) const {
+    f["set"] = set;
+    f["idd"] = idd;
+    f["goed"] = goed;
+    f["escale"] = escale;
+}
+
+}  // namespace blokkelo

@@ -1,0 +1,36 @@
+// Descriptions of the art the runtime draws: sprites (vector frames) and fonts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace blokkelo {
+
+// A sprite is a fixed-size picture in design units with one or more frames. Sizes, origins and
+// frame counts live here, in code, so that behaviour (hit boxes) never depends on loaded pixels.
+struct sprite_def {
+    std::string_view name;  // e.g. "spr_vierkant"; files are assets/sprites/<name>_<frame>.svg
+    double width = 0;
+    double height = 0;
+    double origin_x = 0;  // from the top-left corner of the art
+    double origin_y = 0;
+    int frames = 1;
+    // Sprites whose frames follow game data are generated: given a frame, return SVG text.
+    // Empty for sprites drawn by hand as files.
+    std::function<std::string(int frame)> generate;
+};
+
+struct font_def {
+    std::string_view name;  // e.g. "fnt_titel"
+    std::string_view file;  // file name in assets/fonts/
+    double size = 48;       // em size in design units
+};
+
+struct asset_table {
+    std::vector<sprite_def> sprites;
+    std::vector<font_def> fonts;
+};
+
+}  // namespace blokkelo

@@ -1,0 +1,185 @@
+// Parses script lines and runs them against the world, frame by frame.
+#include "runtime/script.hpp"
+
+#include <charconv>
+#include <iostream>
+#include <sstream>
+
+namespace blokkelo {
+
+namespace {
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool to_number(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc{} && ptr == end && out >= 0 && out <= 100000;
+}
+
+bool valid_key(const std::string& k) {
+    if (k == "space" || k == "escape") return true;
+    return k.size() == 1 && k[0] >= 'a' && k[0] <= 'z';
+}
+
+}  // namespace
+
+std::optional<script_command> parse_script_line(const std::string& raw, int number,
+                                                std::string& error) {
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto words = words_of(line);
+    if (words.empty() || words[0][0] == '#') return std::nullopt;
+
+    const std::string& verb = words[0];
+    const std::string where = "script line " + std::to_string(number) + ": ";
+    script_command c;
+    c.what = script_command::type::wait;
+    c.line = number;
+    auto want = [&](std::size_t n, const char* form) {
+        if (words.size() == n + 1) return true;
+        error = where + "'" + verb + "' takes " + form + ", got '" + line + "'";
+        return false;
+    };
+    auto point = [&]() {
+        if (!want(2, "X Y in display pixels")) return false;
+        if (to_number(words[1], c.x) && to_number(words[2], c.y)) return true;
+        error = where + "'" + verb + "' needs two non-negative numbers, got '" + line + "'";
+        return false;
+    };
+
+    if (verb == "wait") {
+        if (!want(1, "a number of frames")) return std::nullopt;
+        const char* end = words[1].data() + words[1].size();
+        auto [ptr, ec] = std::from_chars(words[1].data(), end, c.count);
+        if (ec != std::errc{} || ptr != end || c.count < 0) {
+            error = where + "'wait' needs a whole number of frames, got '" + words[1] + "'";
+            return std::nullopt;
+        }
+        return c;
+    }
+    if (verb == "down" || verb == "move" || verb == "tap") {
+        c.what = verb == "down"   ? script_command::type::down
+                 : verb == "move" ? script_command::type::move
+                                  : script_command::type::tap;
+        if (!point()) return std::nullopt;
+        return c;
+    }
+    if (verb == "up" || verb == "dump") {
+        c.what = verb == "up" ? script_command::type::up : script_command::type::dump;
+        if (!want(0, "nothing")) return std::nullopt;
+        return c;
+    }
+    if (verb == "key" || verb == "keydown" || verb == "keyup") {
+        c.what = verb == "key"       ? script_command::type::key
+                 : verb == "keydown" ? script_command::type::keydown
+                                     : script_command::type::keyup;
+        if (!want(1, "a key name")) return std::nullopt;
+        if (!valid_key(words[1])) {
+            error = where + "unknown key '" + words[1] + "' (space, escape or a letter)";
+            return std::nullopt;
+        }
+        c.text = words[1];
+        return c;
+    }
+    if (verb == "shot") {
+        c.what = script_command::type::shot;
+        // The path is the rest of the line, so it may hold spaces.
+        auto at = line.find("shot") + 4;
+        auto start = line.find_first_not_of(" \t", at);
+        if (start == std::string::npos) {
+            error = where + "'shot' needs a file path";
+            return std::nullopt;
+        }
+        auto end = line.find_last_not_of(" \t");
+        c.text = line.substr(start, end - start + 1);
+        return c;
+    }
+    error = where + "unknown command '" + verb + "'";
+    return std::nullopt;
+}
+
+std::unique_ptr<script_source> script_source::from_lines(std::vector<std::string> lines,
+                                                         std::string& error) {
+    auto s = std::unique_ptr<script_source>(new script_source());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto c = parse_script_line(lines[i], static_cast<int>(i + 1), error);
+        if (!error.empty()) return nullptr;
+        if (c) s->commands_.push_back(*c);
+    }
+    return s;
+}
+
+std::unique_ptr<script_source> script_source::from_stream(std::istream& in) {
+    auto s = std::unique_ptr<script_source>(new script_source());
+    s->stream_ = &in;
+    return s;
+}
+
+bool script_source::next(script_command& out, std::string& error) {
+    if (stream_ == nullptr) {
+        if (at_ >= commands_.size()) return false;
+        out = commands_[at_++];
+        return true;
+    }
+    for (std::string line; std::getline(*stream_, line);) {
+        auto c = parse_script_line(line, ++line_, error);
+        if (!error.empty()) return false;
+        if (c) {
+            out = *c;
+            return true;
+        }
+    }
+    return false;
+}
+
+script_runner::script_runner(world& w, std::ostream& dump_out, bool flush_each)
+    : world_(w), dump_(dump_out), flush_each_(flush_each) {}
+
+void script_runner::run_frames(long long n) {
+    for (long long i = 0; i < n && !world_.ended(); ++i) {
+        world_.step();
+        if (after_frame && !after_frame()) world_.end_game();
+    }
+}
+
+bool script_runner::run(const script_command& c) {
+    input& in = world_.raw_input();
+    switch (c.what) {
+    case script_command::type::wait: run_frames(c.count); break;
+    case script_command::type::down: in.pointer_down(c.x, c.y); break;
+    case script_command::type::move: in.pointer_move(c.x, c.y); break;
+    case script_command::type::up: in.pointer_up(); break;
+    case script_command::type::tap:
+        in.pointer_down(c.x, c.y);
+        run_frames(2);
+        in.pointer_up();
+        run_frames(2);
+        break;
+    case script_command::type::key:
+        in.key_down(c.text);
+        in.key_up(c.text);
+        break;
+    case script_command::type::keydown: in.key_down(c.text); break;
+    case script_command::type::keyup: in.key_up(c.text); break;
+    case script_command::type::shot:
+        if (!world_.backend_ref().save_png(c.text))
+            std::cerr << "script line " << c.line << ": could not save '" << c.text << "'\n";
+        break;
+    case script_command::type::dump:
+        dump_ << world_.dump_json() << '\n';
+        break;
+    }
+    if (flush_each_) {
+        dump_.flush();
+        world_.log().flush();
+    }
+    return !world_.ended();
+}
+
+}  // namespace blokkelo

@@ -1,0 +1,235 @@
+// The runtime the game is written against: entities, screens, cameras, the frame and drawing.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/assets.hpp"
+#include "runtime/backend.hpp"
+#include "runtime/entity.hpp"
+#include "runtime/geometry.hpp"
+#include "runtime/input.hpp"
+#include "runtime/log.hpp"
+#include "runtime/random.hpp"
+
+namespace blokkelo {
+
+enum class platform { windows, android, ios };
+std::string_view platform_name(platform p);
+
+// Values that live for the whole run, whatever screen is shown.
+struct game_globals {
+    int taal = 0;    // language index, 0 Dutch .. 4 German
+    int puzzel = 0;  // puzzle selector: 0..29 board puzzle puzzel + 1, 50 random mode
+};
+
+class world;
+
+// One screen of the fixed screen order: its size and the entities it places when it starts.
+struct screen_def {
+    std::string_view name;
+    double width = 1920;
+    double height = 1080;
+    std::function<void(world&)> place;
+};
+
+enum class halign { left, center, right };
+enum class valign { top, middle, bottom };
+
+class world {
+public:
+    explicit world(backend& b);
+    ~world();
+    world(const world&) = delete;
+    world& operator=(const world&) = delete;
+
+    // ---- set-up -------------------------------------------------------------------------
+    void set_assets(asset_table assets);
+    void set_screens(std::vector<screen_def> screens);
+    int screen_index(std::string_view name) const;  // -1 when there is no such screen
+
+    // ---- the frame ----------------------------------------------------------------------
+    // Runs one frame: screen change, timers, input handlers, updates, draw.
+    void step();
+    // Frames begun so far; the frame being run during step().
+    std::int64_t frame() const { return frame_; }
+    bool frame_drawn() const { return drawn_last_frame_; }
+
+    // ---- entities -----------------------------------------------------------------------
+    template <class T>
+    T& create(double x, double y, int depth);
+    // Marks an entity dead: no further handler runs on it and it is removed at the end of the
+    // phase, so an entity may destroy itself inside its own handler.
+    void destroy(entity& e);
+    template <class T>
+    void destroy_all();
+
+    template <class T>
+    bool exists() const { return count<T>() > 0; }
+    template <class T>
+    std::size_t count() const;
+    template <class T>
+    T* first() const;
+    template <class T, class F>
+    void each(F&& fn) const;
+    // The entity's number among the live entities of its kind, counting itself (1 = first).
+    std::size_t ordinal(const entity& e) const;
+    // Every entity, live or dead-this-phase, in creation order.
+    const std::vector<std::unique_ptr<entity>>& entities() const { return entities_; }
+
+    // ---- screens ------------------------------------------------------------------------
+    // Requests: the rest of this frame runs but is not drawn; the change happens at the start
+    // of the next frame.
+    void goto_screen(std::string_view name);
+    void advance_screen();
+    void restart_screen();
+    bool screen_change_pending() const { return pending_ != pending_kind::none; }
+    int screen() const { return screen_; }
+    std::string_view screen_name() const;
+    double screen_width() const;
+    double screen_height() const;
+
+    // ---- cameras and views ---------------------------------------------------------------
+    int create_camera(const rect& r);
+    rect& camera(int id) { return cameras_[static_cast<std::size_t>(id)]; }
+    // View 0 of a screen uses this camera from its next start on.
+    void set_screen_camera(int screen, int camera_id);
+    // The camera of the current screen's view, which entities may move.
+    rect& view();
+    const rect& view() const;
+    void set_gui_size(double w, double h);
+    double gui_width() const { return gui_w_; }
+    double gui_height() const { return gui_h_; }
+    view_mapping mapping() const;
+
+    // ---- input --------------------------------------------------------------------------
+    input& raw_input() { return input_; }
+    // The pointer in screen coordinates through the current view, and in GUI-layer units.
+    double pointer_x() const;
+    double pointer_y() const;
+    double pointer_gui_x() const;
+    double pointer_gui_y() const;
+    bool pointer_held() const { return input_.held(); }
+    bool pointer_went_down() const { return input_.went_down(); }
+    bool pointer_released() const { return input_.released(); }
+
+    // ---- drawing (only inside draw handlers) ---------------------------------------------
+    void draw_sprite(int sprite, int frame, double x, double y, double xscale = 1,
+                     double yscale = 1, double alpha = 1);
+    void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha = 1);
+    // Text with line breaks: each line is measured and placed by itself, spaces included;
+    // the block is aligned as a whole vertically.
+    void draw_text(int font, std::string_view text, double x, double y, colour c,
+                   double scale = 1, halign h = halign::center, valign v = valign::middle,
+                   double alpha = 1);
+    double text_width(int font, std::string_view text) const;
+    double line_height(int font) const;
+    const sprite_def& sprite(int id) const;
+    const asset_table& assets() const { return assets_; }
+    backend& backend_ref() { return backend_; }
+
+    // ---- services -----------------------------------------------------------------------
+    debug_log& log() { return log_; }
+    random_source& rng() { return rng_; }
+    // Sparkles and wobbles draw from this one, so they never shift the game's own picks.
+    random_source& cosmetic_rng() { return cosmetic_rng_; }
+    game_globals& globals() { return globals_; }
+    const game_globals& globals() const { return globals_; }
+    platform current_platform() const { return platform_; }
+    void set_platform(platform p) { platform_ = p; }
+    void set_banner_state(std::string_view state) { banner_state_ = state; }
+    void end_game() { ended_ = true; }
+    bool ended() const { return ended_; }
+
+    // One line of JSON describing the world.
+    std::string dump_json() const;
+
+private:
+    enum class pending_kind { none, go, restart };
+
+    void add(std::unique_ptr<entity> e, double x, double y, int depth);
+    void carry_out_screen_change();
+    void sweep();
+    void draw_phase();
+    template <class F>
+    void for_each_alive_at_start(F&& fn);
+
+    backend& backend_;
+    asset_table assets_;
+    std::vector<screen_def> screens_;
+    std::vector<std::unique_ptr<entity>> entities_;
+    std::deque<std::vector<entity*>> by_kind_;  // a deque: growing it never moves a list
+    std::vector<std::size_t> live_by_kind_;
+    std::vector<entity*> draw_order_;
+    bool dead_pending_ = false;
+    std::uint64_t next_serial_ = 1;
+
+    std::int64_t frame_ = 0;
+    bool drawn_last_frame_ = false;
+    int screen_ = -1;
+    pending_kind pending_ = pending_kind::none;
+    int pending_target_ = -1;
+
+    std::vector<rect> cameras_;
+    std::vector<int> screen_camera_;  // per screen; -1 = the default camera
+    int default_camera_ = 0;
+    double gui_w_ = 1920;
+    double gui_h_ = 1080;
+
+    input input_;
+    debug_log log_;
+    random_source rng_;
+    random_source cosmetic_rng_{7};
+    game_globals globals_;
+    platform platform_ = platform::windows;
+    std::string banner_state_ = "none";
+    bool ended_ = false;
+};
+
+// ---- templates ------------------------------------------------------------------------------
+
+template <class T>
+T& world::create(double x, double y, int depth) {
+    auto owned = std::make_unique<T>();
+    T& e = *owned;
+    add(std::move(owned), x, y, depth);
+    e.on_create();
+    return e;
+}
+
+template <class T>
+std::size_t world::count() const {
+    std::size_t slot = kind_slot_of<T>();
+    return slot < live_by_kind_.size() ? live_by_kind_[slot] : 0;
+}
+
+template <class T>
+T* world::first() const {
+    std::size_t slot = kind_slot_of<T>();
+    if (slot >= by_kind_.size()) return nullptr;
+    for (entity* e : by_kind_[slot])
+        if (e->alive()) return static_cast<T*>(e);
+    return nullptr;
+}
+
+template <class T, class F>
+void world::each(F&& fn) const {
+    std::size_t slot = kind_slot_of<T>();
+    if (slot >= by_kind_.size()) return;
+    const std::vector<entity*>& list = by_kind_[slot];
+    const std::size_t n = list.size();  // entities created meanwhile wait for the next call
+    for (std::size_t i = 0; i < n; ++i)
+        if (list[i]->alive()) fn(*static_cast<T*>(list[i]));
+}
+
+template <class T>
+void world::destroy_all() {
+    each<T>([this](T& e) { destroy(e); });
+}
+
+}  // namespace blokkelo

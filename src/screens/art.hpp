@@ -1,0 +1,32 @@
+// The game's sprites and fonts by name: the one table that art files and hit boxes follow.
+#pragma once
+
+#include "runtime/assets.hpp"
+
+namespace blokkelo {
+
+enum sprite_id : int {
+    spr_vierkant,        // board cell: frame 0 blank, 1 coloured
+    spr_vierkant_groot,  // the tutorial's large cell, same frames
+    spr_but_terug,       // back arrow in a corner
+    spr_but_help,        // question mark: frame 0 puzzle screen, 1 tutorial screen
+    spr_bg_game,         // the picture behind the board
+    spr_popup,           // the success popup's card
+    spr_but_volgende,    // the popup's next button (labelled by the game)
+    spr_but_popupterug,  // the popup's back button
+    sprite_count
+};
+
+// Font 0 is the one the code splitter measures with.
+enum font_id : int {
+    fnt_line_code,  // the code beside the board's rows
+    fnt_titel,      // big headings
+    fnt_titel1,     // smaller headings
+    fnt_text_tut,   // running text and button labels
+    fnt_tut_code,   // the code above the tutorial row
+    font_count
+};
+
+const asset_table& game_assets();
+
+}  // namespace blokkelo

@@ -1,0 +1,196 @@
+// End-to-end: the real binary, headless, driven by scripts; the dump, the log and the PNGs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "process.hpp"
+
+namespace blokkelo::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class e2e : public ::testing::Test {
+protected:
+    e2e() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("blokkelo_e2e_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~e2e() override { fs::remove_all(dir); }
+
+    std::vector<std::string> headless(std::vector<std::string> extra = {}) {
+        std::vector<std::string> a{"--headless",    "--platform", "android",
+                                   "--display",     "1920x1080",  "--seed",
+                                   "7",             "--log",      (dir / "log.txt").string(),
+                                   "--data-dir",    dir.string()};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+    run_result run_script(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        return run_game(headless({"--script", (dir / "script.txt").string()}));
+    }
+    std::vector<std::string> log_lines() const {
+        std::ifstream in(dir / "log.txt");
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    static std::vector<json> dumps(const std::string& out) {
+        std::vector<json> all;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) all.push_back(json::parse(line));
+        return all;
+    }
+    static std::vector<json> of_kind(const json& dump, const std::string& kind) {
+        std::vector<json> found;
+        for (const json& e : dump["entities"])
+            if (e["kind"] == kind) found.push_back(e);
+        return found;
+    }
+    static const json& cell(const json& dump, int idd) {
+        for (const json& e : dump["entities"])
+            if (e["kind"] == "vierkant" && e["fields"]["idd"] == idd) return e;
+        throw std::runtime_error("no cell " + std::to_string(idd));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(e2e, taps_flip_the_top_left_cell_and_a_slide_off_changes_nothing) {
+    auto r = run_script(
+        "wait 2\n"
+        "tap 615 105\n"
+        "wait 30\n"
+        "dump\n"
+        "tap 615 105\n"
+        "wait 30\n"
+        "dump\n"
+        "down 615 105\n"
+        "wait 3\n"
+        "move 900 600\n"
+        "wait 2\n"
+        "up\n"
+        "wait 30\n"
+        "dump\n"
+        "shot " + (dir / "board.png").string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto d = dumps(r.out);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0]["screen"], "rm_game");
+    EXPECT_EQ(d[0]["platform"], "android");
+    EXPECT_EQ(cell(d[0], 1)["fields"]["set"], 1) << "the first tap colours the cell";
+    EXPECT_EQ(cell(d[1], 1)["fields"]["set"], 0) << "the second tap clears it";
+    for (const json& c : of_kind(d[2], "vierkant"))
+        EXPECT_EQ(c["fields"]["set"], 0) << "a press that slides off flips nothing";
+
+    std::ifstream png(dir / "board.png", std::ios::binary);
+    ASSERT_TRUE(png) << "shot wrote no file";
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char*>(head), 24);
+    auto be32 = [&](int at) {
+        return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+    };
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 1, 3), "PNG");
+    EXPECT_EQ(be32(16), 1920);
+    EXPECT_EQ(be32(20), 1080);
+}
+
+// The cells a code text describes: the test reads the code the way a child would.
+std::vector<int> decode(const std::string& code) {
+    std::vector<int> coloured;
+    int cell = 1;
+    bool inside = false;
+    std::string digits;
+    auto flush = [&] {
+        if (digits.empty()) return;
+        const int n = std::stoi(digits);
+        for (int i = 0; i < n; ++i, ++cell)
+            if (inside) coloured.push_back(cell);
+        digits.clear();
+    };
+    for (char c : code) {
+        if (c >= '0' && c <= '9') digits += c;
+        else if (c == '<') { flush(); inside = true; }
+        else if (c == '>') { flush(); inside = false; }
+        else if (c == '#') flush();
+    }
+    flush();
+    return coloured;
+}
+
+TEST_F(e2e, a_child_solves_the_code_and_the_popup_leads_to_the_next_puzzle) {
+    live_game game(headless({"--script", "-"}));
+    game.send("wait 2\ndump\n");
+    json start = json::parse(game.read_line());
+    auto controls = of_kind(start, "game_control");
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0]["fields"]["code"], 1);
+    const std::string code = controls[0]["fields"]["tekstcode"];
+
+    std::string taps;
+    for (int idd : decode(code)) {
+        const json& c = cell(start, idd);
+        taps += "tap " + std::to_string(c["x"].get<int>()) + " " + std::to_string(c["y"].get<int>()) + "\n";
+    }
+    game.send(taps + "wait 10\ndump\n");
+    json solved = json::parse(game.read_line());
+    EXPECT_EQ(of_kind(solved, "game_control")[0]["fields"]["totaal"], 120);
+    EXPECT_EQ(of_kind(solved, "popup_gehaald").size(), 1u);
+
+    game.send("wait 62\ntap 1050 861\nwait 2\ndump\n");
+    json next = json::parse(game.read_line());
+    EXPECT_EQ(next["puzzel"], 1);
+    EXPECT_EQ(of_kind(next, "game_control")[0]["fields"]["code"], 2);
+    EXPECT_TRUE(of_kind(next, "popup_gehaald").empty());
+    for (const json& c : of_kind(next, "vierkant")) EXPECT_EQ(c["fields"]["set"], 0);
+    EXPECT_EQ(game.finish(), 0);
+
+    auto lines = log_lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Goed"), 1) << "exactly one success";
+}
+
+struct bad_run {
+    const char* name;
+    std::vector<std::string> args;
+    std::string script;  // written to a file and passed with --script when not empty
+    std::string error_mentions;
+};
+
+class bad_input : public e2e, public ::testing::WithParamInterface<bad_run> {};
+
+TEST_P(bad_input, stops_with_one_line_naming_the_problem_and_status_2) {
+    std::vector<std::string> args = GetParam().args;
+    if (!GetParam().script.empty()) {
+        std::ofstream(dir / "bad.txt") << GetParam().script;
+        args.push_back("--script");
+        args.push_back((dir / "bad.txt").string());
+    }
+    auto r = run_game(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(GetParam().error_mentions), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    runs, bad_input,
+    ::testing::Values(
+        bad_run{"unknown_option", {"--headless", "--fly"}, "", "--fly"},
+        bad_run{"bad_display", {"--headless", "--display", "1920by1080"}, "", "1920by1080"},
+        bad_run{"bad_platform", {"--headless", "--platform", "amiga"}, "", "amiga"},
+        bad_run{"missing_script", {"--headless", "--script", "/nonexistent/s.txt"}, "", "s.txt"},
+        bad_run{"malformed_line", {"--headless"}, "wait 2\ntap 10\n", "line 2"},
+        bad_run{"unknown_command", {"--headless"}, "jump 3\n", "jump"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace blokkelo::e2e

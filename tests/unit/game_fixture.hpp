@@ -1,0 +1,74 @@
+// A whole game on the null backend, stepped frame by frame with a synthetic finger.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "puzzle/catalogue.hpp"
+#include "puzzle/vierkant.hpp"
+#include "runtime/null_backend.hpp"
+#include "runtime/world.hpp"
+#include "screens/screens.hpp"
+
+namespace blokkelo::testing {
+
+// The display is 1920 by 1080, so display pixels and screen units coincide.
+class game_test : public ::testing::Test {
+protected:
+    game_test() {
+        w.log().keep_lines(true);
+        w.set_platform(platform::android);
+        w.rng().fix_seed(1234);
+        install_game(w);
+    }
+
+    // Starts the puzzle screen with the given selector and runs its first frame.
+    void start_puzzle(int puzzel) {
+        w.globals().puzzel = puzzel;
+        w.goto_screen("rm_game");
+        frames(1);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) w.step();
+    }
+    void down(double x, double y) { w.raw_input().pointer_down(x, y); }
+    void move(double x, double y) { w.raw_input().pointer_move(x, y); }
+    void up() { w.raw_input().pointer_up(); }
+    // A finger down for two frames and up for two frames, as the script's tap.
+    void tap(double x, double y) {
+        down(x, y);
+        frames(2);
+        up();
+        frames(2);
+    }
+
+    vierkant* cell(int idd) {
+        vierkant* found = nullptr;
+        w.each<vierkant>([&](vierkant& v) {
+            if (v.idd == idd) found = &v;
+        });
+        return found;
+    }
+    void tap_cell(int idd) {
+        vierkant* v = cell(idd);
+        ASSERT_NE(v, nullptr) << "no cell numbered " << idd;
+        tap(v->x, v->y);
+    }
+    // Colours exactly the cells of a board puzzle's target, straight through the cells' fields.
+    void solve_board(int number) {
+        w.each<vierkant>([&](vierkant& v) { v.set = board_bit(number, v.idd) ? 1 : 0; });
+    }
+
+    int log_count(const std::string& line) const {
+        const auto& lines = const_cast<world&>(w).log().lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    null_backend backend{1920, 1080};
+    world w{backend};
+};
+
+}  // namespace blokkelo::testing
