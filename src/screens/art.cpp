@@ -22,7 +22,7 @@ asset_table make_assets() {
     t.sprites[spr_but_popupterug] = centred("spr_but_popupterug", 180, 150, 1);
 
     t.fonts.resize(font_count);
-    t.fonts[fnt_line_code] = {"fnt_line_code", "Andika-Bold.ttf", 56};
+    t.fonts[fnt_line_code] = {"fnt_line_code", "Andika-Bold.ttf", 44};
     t.fonts[fnt_titel] = {"fnt_titel", "Andika-Bold.ttf", 88};
     t.fonts[fnt_titel1] = {"fnt_titel1", "Andika-Bold.ttf", 64};
     t.fonts[fnt_text_tut] = {"fnt_text_tut", "Andika-Bold.ttf", 50};

@@ -499,6 +499,7 @@ TEST_P(catalogue_figures, rows_written_with_spaces) {
         << "rows with a spaced count (10 or 11, or a \"<  12>\")";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     catalogue, catalogue_figures,
     ::testing::Values(
@@ -515,5 +516,6 @@ INSTANTIATE_TEST_SUITE_P(
                          .min_coloured = 2, .max_coloured = 10, .min_length = 4, .max_length = 12,
                          .mirror_symmetric = 6, .rows_with_spaces = 0}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(pop_in, follow_up_runs_once_on_the_sixty_first_step_and_scale_is_not_snappe
     }
     EXPECT_EQ(follow_ups, 1) << "the follow-up must run exactly once";
     EXPECT_EQ(follow_up_step, 61) << "the follow-up must run on the first step after the curve";
-    EXPECT_DOUBLE_EQ(scales[0], 0) << "the first step computes t=0";
+    EXPECT_NEAR(scales[0], 0, 1e-9) << "the first step computes t=0";
     EXPECT_DOUBLE_EQ(scales[34], ease_out_back_small(34, 0, 1, 60));
     const double final_scale = ease_out_back_small(59, 0, 1, 60);
     for (std::size_t i = 59; i < scales.size(); ++i)

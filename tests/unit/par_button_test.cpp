@@ -27,6 +27,7 @@ public:
     void handle_button_click() override {
         ++clicks;
         click_frames.push_back(game().frame());
+        game().log().write("click " + std::to_string(serial()));
         if (destroy_on_click) game().destroy(*this);
     }
     void draw() override { draw_self(); }
@@ -287,15 +288,18 @@ TEST_F(par_button_test, default_click_writes_not_implemented_to_the_log) {
 
 TEST_F(par_button_test, click_that_destroys_its_button_is_safe) {
     b.destroy_on_click = true;
+    const std::string own_click = "click " + std::to_string(b.serial());
     auto& neighbour = w.create<test_button>(500, 400, 0);
     down();
     up();
-    run(2);
-    EXPECT_EQ(b.clicks, 1);
-    EXPECT_EQ(neighbour.clicks, 1) << "the other button under the pointer lost its click";
+    run(2);  // b is gone after this; only the log and the neighbour may be read
+    EXPECT_EQ(w.log().lines(),
+              (std::vector<std::string>{own_click, "click " + std::to_string(neighbour.serial())}))
+        << "the destroyed button clicked the wrong number of times, or the neighbour lost its click";
     EXPECT_EQ(w.count<test_button>(), 1u);
     EXPECT_EQ(w.entities().size(), 1u) << "the destroyed button was not swept";
     run(3);
+    EXPECT_EQ(neighbour.clicks, 1);
 }
 
 TEST(par_button_art, hit_box_comes_from_the_sprite_and_draw_uses_the_scale) {

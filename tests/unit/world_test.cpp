@@ -263,10 +263,10 @@ TEST_F(screen_test, change_requested_in_update_skips_that_draw_and_switches_next
 }
 
 TEST_F(screen_test, restart_places_the_screen_again_with_fresh_entities) {
-    const std::uint64_t old_serial = w.first<recorder>()->serial();
-    w.restart_screen();
-    step();
-    EXPECT_FALSE(w.frame_drawn());
+    auto& old = *w.first<recorder>();
+    const std::uint64_t old_serial = old.serial();
+    old.when_update = [](recording_entity& e) { e.owner().restart_screen(); };
+    EXPECT_EQ(step(), (lines{"r10 update"})) << "the frame that asked for a restart was drawn";
     const lines change = step();
     EXPECT_EQ(change, (lines{"r10 create", "r10 screen_start", "r10 update", "r10 draw"}));
     EXPECT_EQ(w.screen_name(), "title");

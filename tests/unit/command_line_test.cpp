@@ -1,0 +1,163 @@
+// Tests of the command line: every option and its value, and the errors for bad ones.
+#include "runtime/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace blokkelo {
+namespace {
+
+using args = std::vector<std::string>;
+
+// Compares every field, so an option that also changes another field is caught.
+void expect_same(const options& got, const options& want) {
+    EXPECT_EQ(got.headless, want.headless) << "headless";
+    EXPECT_EQ(got.script, want.script) << "script";
+    EXPECT_EQ(got.frames, want.frames) << "frames";
+    EXPECT_EQ(got.display_w, want.display_w) << "display width";
+    EXPECT_EQ(got.display_h, want.display_h) << "display height";
+    EXPECT_EQ(got.platform_override, want.platform_override) << "platform";
+    EXPECT_EQ(got.data_dir, want.data_dir) << "data dir";
+    EXPECT_EQ(got.seed, want.seed) << "seed";
+    EXPECT_EQ(got.log_file, want.log_file) << "log file";
+    EXPECT_EQ(got.dump_file, want.dump_file) << "dump file";
+    EXPECT_EQ(got.help, want.help) << "help";
+    EXPECT_EQ(got.version, want.version) << "version";
+}
+
+struct good_case {
+    std::string name;
+    args line;
+    std::function<void(options&)> expect;  // turns the defaults into the expected options
+};
+
+class command_line_good : public ::testing::TestWithParam<good_case> {};
+
+TEST_P(command_line_good, sets_exactly_the_named_options) {
+    const auto& p = GetParam();
+    const parsed_options got = parse_command_line(p.line);
+    EXPECT_EQ(got.error, "") << "a valid command line was rejected";
+    options want;
+    p.expect(want);
+    expect_same(got.opts, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    valid, command_line_good,
+    ::testing::Values(
+        good_case{"nothing", {}, [](options&) {}},
+        good_case{"headless", {"--headless"}, [](options& o) { o.headless = true; }},
+        good_case{"help", {"--help"}, [](options& o) { o.help = true; }},
+        good_case{"help_short", {"-h"}, [](options& o) { o.help = true; }},
+        good_case{"version", {"--version"}, [](options& o) { o.version = true; }},
+        good_case{"script_file", {"--script", "runs/a b.txt"},
+                  [](options& o) { o.script = "runs/a b.txt"; }},
+        good_case{"script_stdin", {"--script", "-"}, [](options& o) { o.script = "-"; }},
+        good_case{"frames", {"--frames", "240"}, [](options& o) { o.frames = 240; }},
+        good_case{"frames_zero", {"--frames", "0"}, [](options& o) { o.frames = 0; }},
+        good_case{"display", {"--display", "800x600"},
+                  [](options& o) {
+                      o.display_w = 800;
+                      o.display_h = 600;
+                  }},
+        good_case{"display_largest", {"--display", "16384x16384"},
+                  [](options& o) {
+                      o.display_w = 16384;
+                      o.display_h = 16384;
+                  }},
+        good_case{"platform_windows", {"--platform", "windows"},
+                  [](options& o) { o.platform_override = platform::windows; }},
+        good_case{"platform_android", {"--platform", "android"},
+                  [](options& o) { o.platform_override = platform::android; }},
+        good_case{"platform_ios", {"--platform", "ios"},
+                  [](options& o) { o.platform_override = platform::ios; }},
+        good_case{"data_dir", {"--data-dir", "/tmp/save"}, [](options& o) { o.data_dir = "/tmp/save"; }},
+        good_case{"seed", {"--seed", "18446744073709551615"},
+                  [](options& o) { o.seed = 18446744073709551615ull; }},
+        good_case{"log", {"--log", "game.log"}, [](options& o) { o.log_file = "game.log"; }},
+        good_case{"dump", {"--dump", "state.jsonl"}, [](options& o) { o.dump_file = "state.jsonl"; }},
+        good_case{"value_that_looks_like_an_option", {"--script", "--headless"},
+                  [](options& o) { o.script = "--headless"; }},
+        good_case{"everything",
+                  {"--headless", "--script", "s.txt", "--frames", "5", "--display", "1280x720",
+                   "--platform", "ios", "--data-dir", "d", "--seed", "9", "--log", "l", "--dump",
+                   "u", "--version"},
+                  [](options& o) {
+                      o.headless = true;
+                      o.script = "s.txt";
+                      o.frames = 5;
+                      o.display_w = 1280;
+                      o.display_h = 720;
+                      o.platform_override = platform::ios;
+                      o.data_dir = "d";
+                      o.seed = 9;
+                      o.log_file = "l";
+                      o.dump_file = "u";
+                      o.version = true;
+                  }}),
+    [](const auto& info) { return info.param.name; });
+
+struct bad_case {
+    std::string name;
+    args line;
+    std::string message;  // the whole error the player sees
+};
+
+class command_line_bad : public ::testing::TestWithParam<bad_case> {};
+
+TEST_P(command_line_bad, is_rejected_with_a_message_naming_the_problem) {
+    const auto& p = GetParam();
+    EXPECT_EQ(parse_command_line(p.line).error, p.message);
+}
+
+const std::string display_help = "--display needs WIDTHxHEIGHT in pixels, like 1920x1080, got '";
+
+INSTANTIATE_TEST_SUITE_P(
+    errors, command_line_bad,
+    ::testing::Values(
+        bad_case{"unknown_option", {"--fast"}, "unknown option '--fast'"},
+        bad_case{"bare_word", {"headless"}, "unknown option 'headless'"},
+        bad_case{"unknown_after_good", {"--headless", "-x"}, "unknown option '-x'"},
+        bad_case{"script_no_value", {"--script"}, "--script needs a value"},
+        bad_case{"frames_no_value", {"--headless", "--frames"}, "--frames needs a value"},
+        bad_case{"display_no_value", {"--display"}, "--display needs a value"},
+        bad_case{"platform_no_value", {"--platform"}, "--platform needs a value"},
+        bad_case{"data_dir_no_value", {"--data-dir"}, "--data-dir needs a value"},
+        bad_case{"seed_no_value", {"--seed"}, "--seed needs a value"},
+        bad_case{"log_no_value", {"--log"}, "--log needs a value"},
+        bad_case{"dump_no_value", {"--dump"}, "--dump needs a value"},
+        bad_case{"display_width_only", {"--display", "1920"}, display_help + "1920'"},
+        bad_case{"display_no_width", {"--display", "x1080"}, display_help + "x1080'"},
+        bad_case{"display_no_height", {"--display", "1920x"}, display_help + "1920x'"},
+        bad_case{"display_zero", {"--display", "0x10"}, display_help + "0x10'"},
+        bad_case{"display_letters", {"--display", "axb"}, display_help + "axb'"},
+        bad_case{"display_negative", {"--display", "-5x10"}, display_help + "-5x10'"},
+        bad_case{"display_too_big", {"--display", "16385x100"}, display_help + "16385x100'"},
+        bad_case{"display_three_parts", {"--display", "10x10x10"}, display_help + "10x10x10'"},
+        bad_case{"platform_unknown", {"--platform", "linux"},
+                 "--platform must be windows, android or ios, got 'linux'"},
+        bad_case{"platform_capitalised", {"--platform", "Android"},
+                 "--platform must be windows, android or ios, got 'Android'"},
+        bad_case{"frames_negative", {"--frames", "-1"},
+                 "--frames needs a whole number of frames, got '-1'"},
+        bad_case{"frames_text", {"--frames", "many"},
+                 "--frames needs a whole number of frames, got 'many'"},
+        bad_case{"frames_fraction", {"--frames", "2.5"},
+                 "--frames needs a whole number of frames, got '2.5'"},
+        bad_case{"frames_empty", {"--frames", ""}, "--frames needs a whole number of frames, got ''"},
+        bad_case{"seed_negative", {"--seed", "-3"}, "--seed needs a whole number, got '-3'"},
+        bad_case{"seed_text", {"--seed", "abc"}, "--seed needs a whole number, got 'abc'"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(command_line, usage_names_every_option_the_parser_takes) {
+    const std::string usage = usage_text();
+    for (const char* opt : {"--headless", "--script", "--frames", "--display", "--platform",
+                            "--data-dir", "--seed", "--log", "--dump", "--help", "--version"})
+        EXPECT_NE(usage.find(opt), std::string::npos) << opt << " is missing from the usage text";
+}
+
+}  // namespace
+}  // namespace blokkelo
