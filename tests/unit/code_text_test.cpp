@@ -1,6 +1,8 @@
 // Splitting code texts into coloured segments, and where the renderer puts each segment.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game_fixture.hpp"
 #include "puzzle/code_text.hpp"
 #include "screens/art.hpp"
@@ -19,9 +21,10 @@ struct split_case {
     std::string log;
 };
 
-// With the null backend font 0 is 56 units, 28 per character: the width rule (800) fires at a
-// space once the line text holds 29 characters.
-const std::string long_line(29, '1');
+// The null backend measures half the font size per character; the width rule (maxwidth 1000
+// less 200) fires at a space once the line text is 800 wide.
+double char_width() { return game_assets().fonts[0].size / 2; }
+const std::string long_line(static_cast<std::size_t>(std::ceil(800 / char_width())), '1');
 
 class split_test : public game_test, public ::testing::WithParamInterface<split_case> {};
 
@@ -50,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         split_case{"spaces_below_the_width_stay", "1<  10>1", {{"1", "  10", "1"}}, {{W, Y, W}},
                    "Lines: 0"},
         split_case{"space_at_the_width_breaks_and_is_dropped", long_line + " 5",
-                   {{long_line + ""}, {"5"}}, {{W}, {W}}, "Lines: 1"},
+                   {{long_line}, {"5"}}, {{W}, {W}}, "Lines: 1"},
+        split_case{"space_just_below_the_width_stays", long_line.substr(1) + " 5",
+                   {{long_line.substr(1) + " 5"}}, {{W}}, "Lines: 0"},
         split_case{"text_ending_coloured_has_no_trailing_segment", "4<8>", {{"4", "8"}}, {{W, Y}},
                    "Lines: 0"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -82,7 +87,7 @@ TEST_F(game_test, segments_are_centred_at_the_running_width_of_their_line) {
     backend.record(true);
     backend.begin_frame(w.mapping());
     draw_code(w, s, fnt_line_code, 100, 200);
-    const double ch = 28;  // null backend width of one character in fnt_line_code
+    const double ch = char_width();
     struct expected {
         std::string text;
         double centre_x;

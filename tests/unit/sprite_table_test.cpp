@@ -57,5 +57,21 @@ TEST(sprite_table, every_svg_file_belongs_to_a_sprite) {
     }
 }
 
+// The rasteriser reads a bare gradient coordinate as user units instead of a fraction of the
+// shape, which paints the whole shape in one colour; percentages are read correctly.
+TEST(sprite_table, gradient_coordinates_are_written_as_percentages) {
+    const fs::path dir = fs::path(BLOKKELO_SOURCE_DIR) / "assets" / "sprites";
+    const std::regex gradient("<(linear|radial)Gradient[^>]*>");
+    const std::regex bare("\\s(x1|y1|x2|y2|cx|cy|r|fx|fy)=\"[-0-9.]+\"");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string svg = read(entry.path());
+        for (std::sregex_iterator it(svg.begin(), svg.end(), gradient), end; it != end; ++it) {
+            const std::string tag = it->str();
+            if (tag.find("userSpaceOnUse") != std::string::npos) continue;
+            EXPECT_FALSE(std::regex_search(tag, bare)) << entry.path() << ": " << tag;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace blokkelo

@@ -7,7 +7,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,54 +71,6 @@ int to_pixels(double units, double scale) {
 }
 
 bool near_one(double v) { return std::abs(std::abs(v) - 1) < 1e-9; }
-
-// Gradient coordinates without a unit are fractions of the shape's box, but the rasteriser in
-// SDL_image takes them as user units and paints the shape in the last stop's colour. Percentages
-// mean the same and are read correctly, so bare numbers in gradient tags become percentages.
-void fractions_to_percentages(std::string& svg) {
-    static const char* const names[] = {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"};
-    std::size_t at = 0;
-    while ((at = svg.find("Gradient", at)) != std::string::npos) {
-        std::size_t start = at;
-        at += 8;
-        if (start < 7 || (svg.compare(start - 7, 7, "<linear") != 0 &&
-                          svg.compare(start - 7, 7, "<radial") != 0))
-            continue;
-        std::size_t end = svg.find('>', at);
-        if (end == std::string::npos) return;
-        std::string tag = svg.substr(at, end - at);
-        if (tag.find("userSpaceOnUse") != std::string::npos) continue;
-        bool changed = false;
-        for (const char* name : names) {
-            std::size_t n = std::char_traits<char>::length(name);
-            for (std::size_t p = tag.find(name); p != std::string::npos;
-                 p = tag.find(name, p + n)) {
-                bool own_name = p > 0 && std::isspace(static_cast<unsigned char>(tag[p - 1]));
-                std::size_t q = p + n;
-                while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
-                if (!own_name || q >= tag.size() || tag[q] != '=') continue;
-                ++q;
-                while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
-                if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) continue;
-                std::size_t close = tag.find(tag[q], q + 1);
-                if (close == std::string::npos) continue;
-                std::string value = tag.substr(q + 1, close - q - 1);
-                char* rest = nullptr;
-                double v = std::strtod(value.c_str(), &rest);
-                while (rest && std::isspace(static_cast<unsigned char>(*rest))) ++rest;
-                if (value.empty() || !rest || *rest != '\0') continue;  // has a unit already
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%.6g%%", v * 100);
-                tag.replace(q + 1, close - q - 1, buf);
-                changed = true;
-            }
-        }
-        if (changed) {
-            svg.replace(at, end - at, tag);
-            at += tag.size();
-        }
-    }
-}
 
 // Lower-case names of the keys the game listens to; empty for any other key.
 std::string key_name(SDL_Keycode k) {
@@ -332,7 +283,6 @@ struct sdl_backend::state {
             svg.assign(static_cast<const char*>(data), size);
             SDL_free(data);
         }
-        fractions_to_percentages(svg);
         SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
         if (!rw) {
             report_frame(slot, source, SDL_GetError());
