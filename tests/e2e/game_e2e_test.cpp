@@ -164,6 +164,7 @@ struct bad_run {
     std::vector<std::string> args;
     std::string script;  // written to a file and passed with --script when not empty
     std::string error_mentions;
+    friend void PrintTo(const bad_run& c, std::ostream* os) { *os << c.name; }
 };
 
 class bad_input : public e2e, public ::testing::WithParamInterface<bad_run> {};

@@ -101,6 +101,7 @@ struct back_case {
     const char* name;
     int puzzel;
     const char* screen;
+    friend void PrintTo(const back_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class back_button_test : public game_test, public ::testing::WithParamInterface<back_case> {};

@@ -19,6 +19,7 @@ struct split_case {
     std::vector<std::vector<std::string>> texts;
     std::vector<std::vector<colour>> colours;
     std::string log;
+    friend void PrintTo(const split_case& c, std::ostream* os) { *os << c.name; }
 };
 
 // The null backend measures half the font size per character; the width rule (maxwidth 1000

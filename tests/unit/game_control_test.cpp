@@ -135,6 +135,7 @@ struct next_case {
     int puzzel_before;
     int puzzel_after;
     bool wraps;
+    friend void PrintTo(const next_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class next_button_test : public popup_buttons_test,
@@ -166,6 +167,7 @@ struct back_case {
     const char* name;
     int puzzel;
     const char* screen;
+    friend void PrintTo(const back_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class popup_back_test : public popup_buttons_test,
