@@ -10,7 +10,8 @@ namespace blokkelo {
 
 class debug_log {
 public:
-    // Where lines go; nullptr discards them. The default is standard error.
+    // Where lines go; nullptr, the default, discards them (the game points it at standard
+    // error or at the --log file).
     void set_sink(std::ostream* sink) { sink_ = sink; }
     // Keeps every line in memory as well, for tests.
     void keep_lines(bool keep) { keep_ = keep; }

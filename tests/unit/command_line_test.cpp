@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ void expect_same(const options& got, const options& want) {
 
 struct good_case {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const good_case& c) { return o << c.name; }
     args line;
     std::function<void(options&)> expect;  // turns the defaults into the expected options
 };
@@ -102,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct bad_case {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const bad_case& c) { return o << c.name; }
     args line;
     std::string message;  // the whole error the player sees
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ using curve_fn = double (*)(double, double, double, double);
 
 struct end_point_case {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const end_point_case& c) { return o << c.name; }
     curve_fn curve;
     double b, c, d;
 };

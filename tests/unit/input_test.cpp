@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct frame_expect {
 
 struct input_case {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const input_case& c) { return o << c.name; }
     std::vector<frame_expect> frames;
 };
 
@@ -137,6 +139,7 @@ TEST(input, key_held_follows_presses_and_releases) {
 
 struct mapping_case {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const mapping_case& c) { return o << c.name; }
     int display_w, display_h;
     rect camera;
     double px, py;          // display pixels

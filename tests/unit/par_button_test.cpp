@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,8 +152,30 @@ TEST_F(par_button_test, press_while_easing_is_not_allowed_waits_with_the_latch_s
     EXPECT_EQ(b.clicks, 1) << "the delayed press did not click on release";
 }
 
+// A latch set while the button may not react outlives that press: once the button may react
+// again, a later hold that slides onto it starts the press, and letting go there clicks.
+TEST_F(par_button_test, a_latch_left_by_a_blocked_press_takes_a_hold_that_slides_on) {
+    b.easing_allowed = false;
+    down();
+    run(2);
+    up();
+    run(2);
+    EXPECT_EQ(b.button_pressed, 1) << "the latch stays set after a blocked press";
+    b.easing_allowed = true;
+    down(900, 900);  // away from the button
+    run(2);
+    EXPECT_DOUBLE_EQ(b.escale, 1);
+    move(500, 400);
+    EXPECT_DOUBLE_EQ(frame(), 1) << "sliding on starts the press at t=0";
+    EXPECT_EQ(b.pressed_prev, 1);
+    up();
+    run(1);
+    EXPECT_EQ(b.clicks, 1);
+}
+
 struct blocked_release_case {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const blocked_release_case& c) { return o << c.name; }
     bool still_over;  // where the pointer is once easing is allowed again
     int clicks;
 };
@@ -191,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(pointer_at_the_end, par_button_blocked_release,
 
 struct edge_case {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const edge_case& c) { return o << c.name; }
     double x, y;
     bool clicks;
 };
@@ -233,6 +257,7 @@ TEST_F(par_button_test, new_press_during_spring_back_stops_it_and_starts_from_on
 
 struct view_move_case {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const view_move_case& c) { return o << c.name; }
     double dx, dy;
     int clicks;
 };

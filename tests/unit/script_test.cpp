@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ using type = script_command::type;
 
 struct good_line {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const good_line& c) { return o << c.name; }
     std::string line;
     type what;
     long long count = 0;
@@ -78,6 +80,7 @@ TEST(script_parse, blank_lines_and_comments_give_no_command_and_no_error) {
 
 struct bad_line {
     std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const bad_line& c) { return o << c.name; }
     std::string line;
     std::string problem;  // a part of the message that names what is wrong
 };

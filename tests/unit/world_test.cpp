@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ using lines = std::vector<std::string>;
 struct timer_case {
     std::string name;
     int frames;
+    friend std::ostream& operator<<(std::ostream& o, const timer_case& c) { return o << c.name; }
 };
 
 class timer_delay : public world_test, public ::testing::WithParamInterface<timer_case> {};
@@ -104,6 +106,15 @@ TEST_F(world_test, timers_due_in_the_same_frame_fire_in_index_order) {
     r.set_timer(2, 2);
     run(1);
     EXPECT_EQ(step(), (lines{"r1 timer 2", "r1 timer 7", "r1 update", "r1 draw"}));
+}
+
+TEST_F(world_test, entity_destroyed_by_its_own_timer_gets_no_later_timer_that_frame) {
+    auto& r = w.create<recorder>(1, 0, 0);
+    r.set_timer(2, 1);
+    r.set_timer(7, 1);
+    r.when_timer = [](recording_entity& e, int) { e.owner().destroy(e); };
+    EXPECT_EQ(step(), (lines{"r1 timer 2", "r1 destroy"}))
+        << "timer 7 ran after timer 2 destroyed its entity";
 }
 
 TEST_F(world_test, timer_of_a_destroyed_entity_never_fires) {
@@ -308,6 +319,23 @@ TEST_F(world_test, draw_goes_from_deepest_to_shallowest_with_ties_in_creation_or
     for (const auto& l : step())
         if (l.ends_with(" draw")) draws.push_back(l);
     EXPECT_EQ(draws, (lines{"r6 draw", "r2 draw", "r4 draw", "r1 draw", "r5 draw", "r3 draw"}));
+}
+
+TEST_F(world_test, draw_order_keeps_creation_order_among_many_equal_depths) {
+    // Enough entities that an unstable sort would shuffle the ties.
+    std::vector<int> depth_of(61);
+    for (int i = 1; i <= 60; ++i) {
+        depth_of[static_cast<std::size_t>(i)] = (i * 7) % 5 * 10;
+        w.create<recorder>(i, 0, depth_of[static_cast<std::size_t>(i)]);
+    }
+    lines want;
+    for (int d = 40; d >= 0; d -= 10)
+        for (int i = 1; i <= 60; ++i)
+            if (depth_of[static_cast<std::size_t>(i)] == d) want.push_back("r" + std::to_string(i) + " draw");
+    lines draws;
+    for (const auto& l : step())
+        if (l.ends_with(" draw")) draws.push_back(l);
+    EXPECT_EQ(draws, want) << "equal depths must draw in creation order";
 }
 
 TEST_F(world_test, draw_text_places_each_line_by_its_own_width) {
