@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,21 +46,21 @@ std::string asset_dir() {
     return dir;
 }
 
+// The named file, opened afresh into `file`, or the fallback stream; nullptr if it cannot be written.
+std::ostream* open_sink(const std::optional<std::string>& path, std::ofstream& file,
+                        std::ostream& fallback) {
+    if (!path) return &fallback;
+    file.open(*path, std::ios::out | std::ios::trunc);
+    return file ? &file : nullptr;
+}
+
 int run(const options& o) {
     std::ofstream log_file;
-    std::ostream* log_sink = &std::cerr;
-    if (o.log_file) {
-        log_file.open(*o.log_file, std::ios::out | std::ios::trunc);
-        if (!log_file) return fail("cannot write the log file '" + *o.log_file + "'");
-        log_sink = &log_file;
-    }
     std::ofstream dump_file;
-    std::ostream* dump_sink = &std::cout;
-    if (o.dump_file) {
-        dump_file.open(*o.dump_file, std::ios::out | std::ios::trunc);
-        if (!dump_file) return fail("cannot write the dump file '" + *o.dump_file + "'");
-        dump_sink = &dump_file;
-    }
+    std::ostream* log_sink = open_sink(o.log_file, log_file, std::cerr);
+    if (log_sink == nullptr) return fail("cannot write the log file '" + *o.log_file + "'");
+    std::ostream* dump_sink = open_sink(o.dump_file, dump_file, std::cout);
+    if (dump_sink == nullptr) return fail("cannot write the dump file '" + *o.dump_file + "'");
 
     const bool interactive_script = o.script && *o.script == "-";
     std::unique_ptr<script_source> script;
