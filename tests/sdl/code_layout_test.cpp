@@ -59,11 +59,18 @@ TEST_F(code_layout, every_code_line_fits_between_the_screen_edge_and_the_board) 
     RecordProperty("widest_right_edge", std::to_string(widest));
 }
 
+// Headless frames are drawn when a picture is taken, so each frame here is saved.
 TEST_F(code_layout, a_steady_frame_rasterises_no_text) {
-    for (int i = 0; i < 3; ++i) w.step();
-    const long long before = backend.text_rasterisations();
-    for (int i = 0; i < 30; ++i) w.step();
-    EXPECT_EQ(backend.text_rasterisations(), before);
+    const std::string shot = ::testing::TempDir() + "steady_frame.png";
+    auto frame = [&] {
+        w.step();
+        ASSERT_TRUE(backend.save_png(shot));
+    };
+    frame();
+    const long long first = backend.text_rasterisations();
+    EXPECT_GT(first, 0) << "the first frame should have drawn the code text";
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(backend.text_rasterisations(), first) << "a steady frame rasterised text again";
 }
 
 }  // namespace

@@ -139,6 +139,24 @@ struct sdl_backend::state {
     std::set<int> reported_sprites;
     std::set<int> reported_fonts;
 
+    // Headless runs keep each frame's draw calls instead of drawing them; a screenshot replays
+    // the last drawn frame into the off-screen display. The picture is the one drawing every
+    // frame would leave, at a small part of the cost.
+    struct recorded_call {
+        enum class type { sprite, rect, text } what;
+        int id = 0;
+        int frame = 0;
+        double x = 0, y = 0, x2 = 0, y2 = 0;  // sprite: x2 and y2 hold the scales
+        colour c{};
+        double alpha = 1;
+        double scale = 1;
+        std::string text;
+    };
+    std::vector<recorded_call> recording;
+    std::vector<recorded_call> last_frame;
+    view_mapping last_mapping;
+    bool have_last_frame = false;
+
     view_mapping mapping;
     bool have_mapping = false;
     long long frame = 0;
@@ -487,6 +505,23 @@ struct sdl_backend::state {
                               [&](const auto& kv) { return kv.second.last_used != frame; });
     }
 
+    void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) {
+        Uint8 a = to_byte(alpha);
+        if (a == 0) return;
+        const view_mapping& m = mapping;
+        // Edges on whole pixels, so that neighbouring rectangles meet without seams.
+        double left = std::round(m.to_display_x(std::min(x1, x2)));
+        double right = std::round(m.to_display_x(std::max(x1, x2)));
+        double top = std::round(m.to_display_y(std::min(y1, y2)));
+        double bottom = std::round(m.to_display_y(std::max(y1, y2)));
+        if (right <= left || bottom <= top) return;
+        SDL_FRect r{static_cast<float>(left), static_cast<float>(top),
+                    static_cast<float>(right - left), static_cast<float>(bottom - top)};
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, a);
+        SDL_RenderFillRectF(renderer, &r);
+    }
+
     // ---- frames ---------------------------------------------------------------------------
 
     void begin_frame(const view_mapping& m) {
@@ -533,8 +568,25 @@ struct sdl_backend::state {
         sweep_text();
     }
 
+    void replay_last_frame() {
+        begin_frame(last_mapping);
+        for (const recorded_call& c : last_frame) {
+            switch (c.what) {
+            case recorded_call::type::sprite:
+                draw_sprite(c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha);
+                break;
+            case recorded_call::type::rect: fill_rect(c.x, c.y, c.x2, c.y2, c.c, c.alpha); break;
+            case recorded_call::type::text:
+                draw_text_line(c.id, c.text, c.x, c.y, c.c, c.alpha, c.scale);
+                break;
+            }
+        }
+        end_frame();
+    }
+
     bool save_png(const std::string& path) {
         if (!window) {
+            if (have_last_frame) replay_last_frame();
             SDL_RenderFlush(renderer);
             return IMG_SavePNG(surface.get(), path.c_str()) == 0;
         }
@@ -703,36 +755,50 @@ void sdl_backend::set_window_size(int w, int h) {
     if (s_->window && w > 0 && h > 0) SDL_SetWindowSize(s_->window, w, h);
 }
 
-void sdl_backend::begin_frame(const view_mapping& mapping) { s_->begin_frame(mapping); }
+void sdl_backend::begin_frame(const view_mapping& mapping) {
+    if (s_->window) {
+        s_->begin_frame(mapping);
+        return;
+    }
+    s_->mapping = mapping;  // text is measured at this frame's scale
+    s_->have_mapping = true;
+    s_->recording.clear();
+}
 
 void sdl_backend::draw_sprite(int sprite, int frame, double x, double y, double xscale,
                               double yscale, double alpha) {
-    s_->draw_sprite(sprite, frame, x, y, xscale, yscale, alpha);
+    if (s_->window)
+        s_->draw_sprite(sprite, frame, x, y, xscale, yscale, alpha);
+    else
+        s_->recording.push_back({state::recorded_call::type::sprite, sprite, frame, x, y, xscale,
+                                 yscale, {}, alpha, 1, {}});
 }
 
 void sdl_backend::fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) {
-    Uint8 a = to_byte(alpha);
-    if (a == 0) return;
-    const view_mapping& m = s_->mapping;
-    // Edges on whole pixels, so that neighbouring rectangles meet without seams.
-    double left = std::round(m.to_display_x(std::min(x1, x2)));
-    double right = std::round(m.to_display_x(std::max(x1, x2)));
-    double top = std::round(m.to_display_y(std::min(y1, y2)));
-    double bottom = std::round(m.to_display_y(std::max(y1, y2)));
-    if (right <= left || bottom <= top) return;
-    SDL_FRect r{static_cast<float>(left), static_cast<float>(top),
-                static_cast<float>(right - left), static_cast<float>(bottom - top)};
-    SDL_SetRenderDrawBlendMode(s_->renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(s_->renderer, c.r, c.g, c.b, a);
-    SDL_RenderFillRectF(s_->renderer, &r);
+    if (s_->window)
+        s_->fill_rect(x1, y1, x2, y2, c, alpha);
+    else
+        s_->recording.push_back({state::recorded_call::type::rect, 0, 0, x1, y1, x2, y2, c, alpha, 1, {}});
 }
 
 void sdl_backend::draw_text_line(int font, std::string_view text, double x, double y, colour c,
                                  double alpha, double scale) {
-    s_->draw_text_line(font, text, x, y, c, alpha, scale);
+    if (s_->window)
+        s_->draw_text_line(font, text, x, y, c, alpha, scale);
+    else
+        s_->recording.push_back({state::recorded_call::type::text, font, 0, x, y, 0, 0, c, alpha,
+                                 scale, std::string(text)});
 }
 
-void sdl_backend::end_frame() { s_->end_frame(); }
+void sdl_backend::end_frame() {
+    if (s_->window) {
+        s_->end_frame();
+        return;
+    }
+    std::swap(s_->last_frame, s_->recording);
+    s_->last_mapping = s_->mapping;
+    s_->have_last_frame = true;
+}
 
 double sdl_backend::text_width(int font, std::string_view text) {
     return s_->text_width(font, text);
