@@ -178,12 +178,14 @@ void world::set_screen_camera(int screen, int camera_id) {
         screen_camera_[static_cast<std::size_t>(screen)] = camera_id;
 }
 
-rect& world::view() {
-    int id = screen_ >= 0 ? screen_camera_[static_cast<std::size_t>(screen_)] : -1;
-    return cameras_[static_cast<std::size_t>(id >= 0 ? id : default_camera_)];
+std::size_t world::view_camera() const {
+    const int id = screen_ >= 0 ? screen_camera_[static_cast<std::size_t>(screen_)] : -1;
+    return static_cast<std::size_t>(id >= 0 ? id : default_camera_);
 }
 
-const rect& world::view() const { return const_cast<world*>(this)->view(); }
+rect& world::view() { return cameras_[view_camera()]; }
+
+const rect& world::view() const { return cameras_[view_camera()]; }
 
 void world::set_gui_size(double w, double h) {
     gui_w_ = w;

@@ -135,6 +135,7 @@ public:
 
     // ---- services -----------------------------------------------------------------------
     debug_log& log() { return log_; }
+    const debug_log& log() const { return log_; }
     random_source& rng() { return rng_; }
     // Sparkles and wobbles draw from this one, so they never shift the game's own picks.
     random_source& cosmetic_rng() { return cosmetic_rng_; }
@@ -153,6 +154,7 @@ private:
     enum class pending_kind { none, go, restart };
 
     void add(std::unique_ptr<entity> e, double x, double y, int depth);
+    std::size_t view_camera() const;
     void carry_out_screen_change();
     void sweep();
     void draw_phase();

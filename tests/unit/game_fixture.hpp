@@ -63,7 +63,7 @@ protected:
     }
 
     int log_count(const std::string& line) const {
-        const auto& lines = const_cast<world&>(w).log().lines();
+        const auto& lines = w.log().lines();
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 
