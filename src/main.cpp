@@ -37,6 +37,17 @@ platform native_platform() {
 #endif
 }
 
+// The platform's per-user folder for the game's own files, unless the command line names one.
+std::string data_dir(const options& o) {
+    if (o.data_dir) return *o.data_dir;
+    std::string dir = ".";
+    if (char* pref = SDL_GetPrefPath("Blokkelo", "blokkelo")) {
+        dir = pref;
+        SDL_free(pref);
+    }
+    return dir;
+}
+
 std::string asset_dir() {
     std::string dir = "assets";
     if (char* base = SDL_GetBasePath()) {
@@ -92,6 +103,7 @@ int run(const options& o) {
 
     world w(*backend);
     w.set_platform(o.platform_override.value_or(native_platform()));
+    w.set_data_dir(data_dir(o));
     if (o.seed) {
         w.rng().fix_seed(*o.seed);
         w.cosmetic_rng().fix_seed(*o.seed + 1);

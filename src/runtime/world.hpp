@@ -144,6 +144,9 @@ public:
     platform current_platform() const { return platform_; }
     void set_platform(platform p) { platform_ = p; }
     void set_banner_state(std::string_view state) { banner_state_ = state; }
+    // The folder where the game keeps its own files (the settings file).
+    void set_data_dir(std::string dir) { data_dir_ = std::move(dir); }
+    const std::string& data_dir() const { return data_dir_; }
     void end_game() { ended_ = true; }
     bool ended() const { return ended_; }
 
@@ -190,6 +193,7 @@ private:
     game_globals globals_;
     platform platform_ = platform::windows;
     std::string banner_state_ = "none";
+    std::string data_dir_ = ".";
     bool ended_ = false;
 };
 

@@ -1,0 +1,124 @@
+// The INI settings store: creating, reading with fallbacks, keeping what it does not know.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/ini_file.hpp"
+
+namespace blokkelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ini_file_test : public ::testing::Test {
+protected:
+    ini_file_test() {
+        dir = fs::temp_directory_path() /
+              ("blokkelo_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "blokkelo.ini").string();
+    }
+    ~ini_file_test() override { fs::remove_all(dir); }
+
+    void write_text(const std::string& text) { std::ofstream(path) << text; }
+    std::string text() const {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+    std::string path;
+};
+
+TEST_F(ini_file_test, a_missing_file_is_created_with_what_was_written) {
+    EXPECT_FALSE(ini_file::exists(path));
+    {
+        ini_file ini(path);
+        EXPECT_EQ(ini.read_real("Taal", "taal", 0), 0);
+        ini.write_real("Taal", "taal", 0);
+        EXPECT_TRUE(ini.close());
+    }
+    EXPECT_TRUE(ini_file::exists(path));
+    EXPECT_NE(text().find("[Taal]"), std::string::npos) << text();
+    ini_file again(path);
+    EXPECT_EQ(again.read_real("Taal", "taal", 7), 0);
+}
+
+TEST_F(ini_file_test, reading_alone_leaves_an_existing_file_untouched) {
+    write_text("[Other]\nsomething = 5\n");
+    const auto before = fs::last_write_time(path);
+    {
+        ini_file ini(path);
+        EXPECT_EQ(ini.read_real("Taal", "taal", 0), 0) << "a missing section reads as the fallback";
+        EXPECT_TRUE(ini.close());
+    }
+    EXPECT_EQ(text(), "[Other]\nsomething = 5\n");
+    EXPECT_EQ(fs::last_write_time(path), before);
+}
+
+TEST_F(ini_file_test, sections_keys_and_comments_the_game_does_not_know_survive_a_write) {
+    write_text("; written by a parent\n[Other]\nsomething = hello\n[Taal]\ntaal = 1\nextra = 9\n");
+    {
+        ini_file ini(path);
+        ini.write_real("Taal", "taal", 3);
+        EXPECT_TRUE(ini.close());
+    }
+    const std::string t = text();
+    EXPECT_NE(t.find("; written by a parent"), std::string::npos) << t;
+    EXPECT_NE(t.find("something = hello"), std::string::npos) << t;
+    EXPECT_NE(t.find("extra = 9"), std::string::npos) << t;
+    EXPECT_NE(t.find("taal = 3"), std::string::npos) << "whole numbers are written bare: " << t;
+    EXPECT_FALSE(fs::exists(path + ".tmp")) << "the temporary file must be renamed away";
+}
+
+struct value_case {
+    const char* name;
+    std::string stored;
+    double read;
+    friend void PrintTo(const value_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class ini_values : public ini_file_test, public ::testing::WithParamInterface<value_case> {};
+
+TEST_P(ini_values, read_as_a_number_or_the_fallback) {
+    write_text("[Taal]\ntaal = " + GetParam().stored + "\n");
+    ini_file ini(path);
+    EXPECT_EQ(ini.read_real("Taal", "taal", -7), GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    values, ini_values,
+    ::testing::Values(value_case{"whole", "3", 3}, value_case{"real", "2.5", 2.5},
+                      value_case{"negative", "-1", -1}, value_case{"outside_the_languages", "12", 12},
+                      value_case{"written_with_a_fraction", "4.000000", 4},
+                      value_case{"not_a_number", "dutch", -7}, value_case{"number_then_text", "3x", -7},
+                      value_case{"empty", "", -7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ini_file_test, a_real_number_is_written_so_it_reads_back_the_same) {
+    {
+        ini_file ini(path);
+        ini.write_real("Taal", "taal", 2.25);
+    }  // closing on destruction writes too
+    ini_file again(path);
+    EXPECT_EQ(again.read_real("Taal", "taal", 0), 2.25);
+}
+
+TEST_F(ini_file_test, a_file_that_cannot_be_written_reports_false_and_leaves_nothing) {
+    fs::create_directories(dir / "blokkelo.ini");  // a folder where the file should be
+    ini_file ini(path);
+    ini.write_real("Taal", "taal", 1);
+    EXPECT_FALSE(ini.close());
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_TRUE(fs::is_directory(path)) << "the folder in the way must not be touched";
+}
+
+}  // namespace
+}  // namespace blokkelo
