@@ -57,7 +57,8 @@ std::string asset_dir() {
     return dir;
 }
 
-// The named file, opened afresh into `file`, or the fallback stream; nullptr if it cannot be written.
+// The named file, opened afresh into `file`, or the fallback stream; nullptr if it cannot be
+// written.
 std::ostream* open_sink(const std::optional<std::string>& path, std::ofstream& file,
                         std::ostream& fallback) {
     if (!path) return &fallback;

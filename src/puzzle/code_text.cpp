@@ -72,7 +72,8 @@ void draw_code(world& w, const code_split& split, int font, double x0, double y0
         for (std::size_t j = 0; j < texts.size(); ++j) {
             if (texts[j].empty()) continue;
             const double at = x0 + (running.empty() ? 0.0 : w.text_width(font, running));
-            w.draw_text(font, texts[j], at, y0 + 110.0 * static_cast<double>(i), split.colours[i][j]);
+            w.draw_text(font, texts[j], at, y0 + 110.0 * static_cast<double>(i),
+                        split.colours[i][j]);
             running += texts[j];
         }
     }

@@ -29,9 +29,9 @@ public:
     void draw() override;
     void write_fields(nlohmann::json& fields) const override;
 
-    int code = 0;             // the puzzle number being played, 1..30
-    std::string tekstcode;    // its code text
-    code_split split;         // tekst2 and colour2
+    int code = 0;           // the puzzle number being played, 1..30
+    std::string tekstcode;  // its code text
+    code_split split;       // tekst2 and colour2
     int totaal = 0;
 
 protected:

@@ -7,15 +7,17 @@
 namespace blokkelo {
 
 namespace {
-int cells_of(catalogue_kind kind) { return kind == catalogue_kind::board ? board_cells : board_columns; }
+int cells_of(catalogue_kind kind) {
+    return kind == catalogue_kind::board ? board_cells : board_columns;
+}
 }  // namespace
 
 void check_code(world& w, catalogue_kind kind, int number) {
     const int cells = cells_of(kind);
     w.each<vierkant>([&](vierkant& v) {
         if (v.idd < 1 || v.idd > cells) return;
-        const bool bit = kind == catalogue_kind::board ? board_bit(number, v.idd)
-                                                       : tutorial_bit(number, v.idd);
+        const bool bit =
+            kind == catalogue_kind::board ? board_bit(number, v.idd) : tutorial_bit(number, v.idd);
         v.goed = v.set == static_cast<int>(bit) ? 1 : 0;
     });
 }

@@ -63,8 +63,10 @@ but_popupterug::but_popupterug() { sprite_index = spr_but_popupterug; }
 
 void but_popupterug::handle_button_click() {
     world& w = game();
-    if (w.screen_name() == "rm_tut" || w.globals().puzzel == 50) w.goto_screen("rm_menu");
-    else w.goto_screen("rm_menu2");
+    if (w.screen_name() == "rm_tut" || w.globals().puzzel == 50)
+        w.goto_screen("rm_menu");
+    else
+        w.goto_screen("rm_menu2");
 }
 
 void but_popupterug::draw() {

@@ -40,8 +40,7 @@ public:
     virtual void begin_frame(const view_mapping& mapping) = 0;
     virtual void draw_sprite(int sprite, int frame, double x, double y, double xscale,
                              double yscale, double alpha) = 0;
-    virtual void fill_rect(double x1, double y1, double x2, double y2, colour c,
-                           double alpha) = 0;
+    virtual void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) = 0;
     // One line of text with its top-left corner at (x, y), enlarged by scale.
     virtual void draw_text_line(int font, std::string_view text, double x, double y, colour c,
                                 double alpha, double scale) = 0;

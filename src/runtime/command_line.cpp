@@ -64,14 +64,18 @@ parsed_options parse_command_line(const std::vector<std::string>& args) {
         } else if (a == "--display") {
             if (!value(v)) return out;
             if (!parse_display(v, o.display_w, o.display_h)) {
-                out.error = "--display needs WIDTHxHEIGHT in pixels, like 1920x1080, got '" + v + "'";
+                out.error =
+                    "--display needs WIDTHxHEIGHT in pixels, like 1920x1080, got '" + v + "'";
                 return out;
             }
         } else if (a == "--platform") {
             if (!value(v)) return out;
-            if (v == "windows") o.platform_override = platform::windows;
-            else if (v == "android") o.platform_override = platform::android;
-            else if (v == "ios") o.platform_override = platform::ios;
+            if (v == "windows")
+                o.platform_override = platform::windows;
+            else if (v == "android")
+                o.platform_override = platform::android;
+            else if (v == "ios")
+                o.platform_override = platform::ios;
             else {
                 out.error = "--platform must be windows, android or ios, got '" + v + "'";
                 return out;

@@ -23,12 +23,12 @@ std::size_t kind_slot_of() {
 }
 
 // Declares the kind's name (the name the game and the dump use) inside a kind's class.
-#define BLOKKELO_KIND(name)                                                              \
-public:                                                                                  \
-    static constexpr std::string_view kind_name = #name;                                 \
-    std::string_view kind() const override { return kind_name; }                         \
+#define BLOKKELO_KIND(name)                                                             \
+public:                                                                                 \
+    static constexpr std::string_view kind_name = #name;                                \
+    std::string_view kind() const override { return kind_name; }                        \
     std::size_t kind_slot() const override { return ::blokkelo::kind_slot_of<name>(); } \
-                                                                                         \
+                                                                                        \
 private:
 
 class entity {
@@ -80,7 +80,8 @@ private:
     world* world_ = nullptr;
     std::uint64_t serial_ = 0;
     bool alive_ = true;
-    std::array<std::int64_t, timer_count> timer_due_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<std::int64_t, timer_count> timer_due_{-1, -1, -1, -1, -1, -1,
+                                                     -1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace blokkelo

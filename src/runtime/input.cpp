@@ -5,10 +5,16 @@
 
 namespace blokkelo {
 
-void input::pointer_down(double px, double py) { queue_.push_back({event::type::down, px, py, {}}); }
-void input::pointer_move(double px, double py) { queue_.push_back({event::type::move, px, py, {}}); }
+void input::pointer_down(double px, double py) {
+    queue_.push_back({event::type::down, px, py, {}});
+}
+void input::pointer_move(double px, double py) {
+    queue_.push_back({event::type::move, px, py, {}});
+}
 void input::pointer_up() { queue_.push_back({event::type::up, 0, 0, {}}); }
-void input::key_down(const std::string& name) { queue_.push_back({event::type::key_down, 0, 0, name}); }
+void input::key_down(const std::string& name) {
+    queue_.push_back({event::type::key_down, 0, 0, name});
+}
 void input::key_up(const std::string& name) { queue_.push_back({event::type::key_up, 0, 0, name}); }
 
 bool input::key_held(const std::string& name) const {
@@ -29,45 +35,45 @@ void input::begin_frame() {
     while (!queue_.empty()) {
         event& e = queue_.front();
         switch (e.what) {
-        case event::type::move:
-            if (button_changed) return;  // keep later motion with the later press or release
-            x_ = e.x;
-            y_ = e.y;
-            break;
-        case event::type::down:
-            if (button_changed) return;
-            x_ = e.x;
-            y_ = e.y;
-            if (!held_) {
-                held_ = true;
-                went_down_ = true;
-                button_changed = true;
-            }
-            break;
-        case event::type::up:
-            if (button_changed) return;
-            if (held_) {
-                held_ = false;
-                released_ = true;
-                button_changed = true;
-            }
-            break;
-        case event::type::key_down:
-            if (key_changed(e.key)) return;
-            if (!key_held(e.key)) {
-                keys_down_.push_back(e.key);
-                pressed_.push_back(e.key);
-                keys_changed.push_back(e.key);
-            }
-            break;
-        case event::type::key_up:
-            if (key_changed(e.key)) return;
-            if (key_held(e.key)) {
-                std::erase(keys_down_, e.key);
-                released_keys_.push_back(e.key);
-                keys_changed.push_back(e.key);
-            }
-            break;
+            case event::type::move:
+                if (button_changed) return;  // keep later motion with the later press or release
+                x_ = e.x;
+                y_ = e.y;
+                break;
+            case event::type::down:
+                if (button_changed) return;
+                x_ = e.x;
+                y_ = e.y;
+                if (!held_) {
+                    held_ = true;
+                    went_down_ = true;
+                    button_changed = true;
+                }
+                break;
+            case event::type::up:
+                if (button_changed) return;
+                if (held_) {
+                    held_ = false;
+                    released_ = true;
+                    button_changed = true;
+                }
+                break;
+            case event::type::key_down:
+                if (key_changed(e.key)) return;
+                if (!key_held(e.key)) {
+                    keys_down_.push_back(e.key);
+                    pressed_.push_back(e.key);
+                    keys_changed.push_back(e.key);
+                }
+                break;
+            case event::type::key_up:
+                if (key_changed(e.key)) return;
+                if (key_held(e.key)) {
+                    std::erase(keys_down_, e.key);
+                    released_keys_.push_back(e.key);
+                    keys_changed.push_back(e.key);
+                }
+                break;
         }
         queue_.pop_front();
     }

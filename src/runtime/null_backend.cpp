@@ -13,7 +13,8 @@ void null_backend::draw_sprite(int sprite, int frame, double x, double y, double
                                double yscale, double alpha) {
     ++count_;
     if (recording_)
-        calls_.push_back({call::type::sprite, sprite, frame, x, y, xscale, yscale, alpha, 1, {}, {}});
+        calls_.push_back(
+            {call::type::sprite, sprite, frame, x, y, xscale, yscale, alpha, 1, {}, {}});
 }
 
 void null_backend::fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) {
@@ -25,7 +26,8 @@ void null_backend::draw_text_line(int font, std::string_view text, double x, dou
                                   double alpha, double scale) {
     ++count_;
     if (recording_)
-        calls_.push_back({call::type::text, font, 0, x, y, 0, 0, alpha, scale, c, std::string(text)});
+        calls_.push_back(
+            {call::type::text, font, 0, x, y, 0, 0, alpha, scale, c, std::string(text)});
 }
 
 double null_backend::font_size(int font) const {

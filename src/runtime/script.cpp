@@ -151,29 +151,41 @@ void script_runner::run_frames(long long n) {
 bool script_runner::run(const script_command& c) {
     input& in = world_.raw_input();
     switch (c.what) {
-    case script_command::type::wait: run_frames(c.count); break;
-    case script_command::type::down: in.pointer_down(c.x, c.y); break;
-    case script_command::type::move: in.pointer_move(c.x, c.y); break;
-    case script_command::type::up: in.pointer_up(); break;
-    case script_command::type::tap:
-        in.pointer_down(c.x, c.y);
-        run_frames(2);
-        in.pointer_up();
-        run_frames(2);
-        break;
-    case script_command::type::key:
-        in.key_down(c.text);
-        in.key_up(c.text);
-        break;
-    case script_command::type::keydown: in.key_down(c.text); break;
-    case script_command::type::keyup: in.key_up(c.text); break;
-    case script_command::type::shot:
-        if (!world_.backend_ref().save_png(c.text))
-            std::cerr << "script line " << c.line << ": could not save '" << c.text << "'\n";
-        break;
-    case script_command::type::dump:
-        dump_ << world_.dump_json() << '\n';
-        break;
+        case script_command::type::wait:
+            run_frames(c.count);
+            break;
+        case script_command::type::down:
+            in.pointer_down(c.x, c.y);
+            break;
+        case script_command::type::move:
+            in.pointer_move(c.x, c.y);
+            break;
+        case script_command::type::up:
+            in.pointer_up();
+            break;
+        case script_command::type::tap:
+            in.pointer_down(c.x, c.y);
+            run_frames(2);
+            in.pointer_up();
+            run_frames(2);
+            break;
+        case script_command::type::key:
+            in.key_down(c.text);
+            in.key_up(c.text);
+            break;
+        case script_command::type::keydown:
+            in.key_down(c.text);
+            break;
+        case script_command::type::keyup:
+            in.key_up(c.text);
+            break;
+        case script_command::type::shot:
+            if (!world_.backend_ref().save_png(c.text))
+                std::cerr << "script line " << c.line << ": could not save '" << c.text << "'\n";
+            break;
+        case script_command::type::dump:
+            dump_ << world_.dump_json() << '\n';
+            break;
     }
     if (flush_each_) {
         dump_.flush();

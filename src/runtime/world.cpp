@@ -18,9 +18,12 @@ std::size_t next_kind_slot() {
 
 std::string_view platform_name(platform p) {
     switch (p) {
-    case platform::windows: return "windows";
-    case platform::android: return "android";
-    case platform::ios: return "ios";
+        case platform::windows:
+            return "windows";
+        case platform::android:
+            return "android";
+        case platform::ios:
+            return "ios";
     }
     return "windows";
 }
@@ -112,8 +115,7 @@ std::size_t world::ordinal(const entity& e) const {
 void world::sweep() {
     if (!dead_pending_) return;
     dead_pending_ = false;
-    for (auto& list : by_kind_)
-        std::erase_if(list, [](const entity* e) { return !e->alive(); });
+    for (auto& list : by_kind_) std::erase_if(list, [](const entity* e) { return !e->alive(); });
     std::erase_if(entities_, [](const std::unique_ptr<entity>& e) { return !e->alive(); });
 }
 
@@ -270,7 +272,9 @@ void world::draw_phase() {
 
 // ---- drawing --------------------------------------------------------------------------------
 
-const sprite_def& world::sprite(int id) const { return assets_.sprites[static_cast<std::size_t>(id)]; }
+const sprite_def& world::sprite(int id) const {
+    return assets_.sprites[static_cast<std::size_t>(id)];
+}
 
 void world::draw_sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
                         double alpha) {
@@ -295,8 +299,8 @@ double world::text_width(int font, std::string_view text) const {
 
 double world::line_height(int font) const { return backend_.line_height(font); }
 
-void world::draw_text(int font, std::string_view text, double x, double y, colour c,
-                      double scale, halign h, valign v, double alpha) {
+void world::draw_text(int font, std::string_view text, double x, double y, colour c, double scale,
+                      halign h, valign v, double alpha) {
     if (text.empty()) return;
     const double lh = backend_.line_height(font) * scale;
     const auto lines = static_cast<double>(std::count(text.begin(), text.end(), '\n') + 1);

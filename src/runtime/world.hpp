@@ -70,7 +70,9 @@ public:
     void destroy_all();
 
     template <class T>
-    bool exists() const { return count<T>() > 0; }
+    bool exists() const {
+        return count<T>() > 0;
+    }
     template <class T>
     std::size_t count() const;
     template <class T>
@@ -124,9 +126,8 @@ public:
     void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha = 1);
     // Text with line breaks: each line is measured and placed by itself, spaces included;
     // the block is aligned as a whole vertically.
-    void draw_text(int font, std::string_view text, double x, double y, colour c,
-                   double scale = 1, halign h = halign::center, valign v = valign::middle,
-                   double alpha = 1);
+    void draw_text(int font, std::string_view text, double x, double y, colour c, double scale = 1,
+                   halign h = halign::center, valign v = valign::middle, double alpha = 1);
     double text_width(int font, std::string_view text) const;
     double line_height(int font) const;
     const sprite_def& sprite(int id) const;

@@ -10,11 +10,16 @@ void background::draw() {
     const std::string_view screen = w.screen_name();
     const rect& v = w.view();
     colour fill = palette::white;
-    if (screen == "rm_menu") fill = palette::menu_green;
-    else if (screen == "rm_menu2") fill = palette::selection_purple;
-    else if (screen == "rm_game") fill = palette::board_blue;
-    else if (screen == "rm_tut") fill = palette::tutorial_yellow;
-    else return;  // the start and splash screens paint nothing
+    if (screen == "rm_menu")
+        fill = palette::menu_green;
+    else if (screen == "rm_menu2")
+        fill = palette::selection_purple;
+    else if (screen == "rm_game")
+        fill = palette::board_blue;
+    else if (screen == "rm_tut")
+        fill = palette::tutorial_yellow;
+    else
+        return;  // the start and splash screens paint nothing
 
     // The whole view, also where it reaches past the screen on a display of another shape.
     w.fill_rect(v.x, v.y, v.x + v.w, v.y + v.h, fill);

@@ -24,8 +24,8 @@ constexpr std::array<row, 9> table{{
     {"Uitleg", "Explanation", "Explications", "Explicación", "Erläuterung"},
     // txt_intro
     {"In dit spel moet je de code oplossen.", "In this game you have to solve the code.",
-     "Dans ce jeu, vous devez déchiffrer le code.",
-     "En este juego tienes que resolver el código.", "In diesem Spiel müssen Sie den Code lösen."},
+     "Dans ce jeu, vous devez déchiffrer le code.", "En este juego tienes que resolver el código.",
+     "In diesem Spiel müssen Sie den Code lösen."},
     // txt_code_help: three lines each; the spaces beside the breaks belong to the text
     {"Dit is de code. De cijfers staan voor \n het aantal blokjes wat je moet \n kleuren.",
      "This is the code. The numbers will \n tell you the number of squares \n to color.",

@@ -1,7 +1,6 @@
 // The three easing curves of the interface, and the pop-in with which the popups appear.
 #pragma once
 
-
 namespace blokkelo {
 
 // Curves of time t, start b, change c and duration d: b at t = 0, b + c at t = d.

@@ -36,8 +36,8 @@ void par_button::update() {
     const bool went_down = w.pointer_went_down();
 
     // 1. Hit: the box is centred on the position, its edges included.
-    const bool hit = x - width / 2 <= px && px <= x + width / 2 && y - height / 2 <= py &&
-                     py <= y + height / 2;
+    const bool hit =
+        x - width / 2 <= px && px <= x + width / 2 && y - height / 2 <= py && py <= y + height / 2;
     // 2-3. Remember where a press started, for the movement and view guards.
     if (prevent_movement && went_down) {
         click_x = w.pointer_x();

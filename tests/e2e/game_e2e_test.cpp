@@ -27,10 +27,10 @@ protected:
     ~e2e() override { fs::remove_all(dir); }
 
     std::vector<std::string> headless(std::vector<std::string> extra = {}) {
-        std::vector<std::string> a{"--headless",    "--platform", "android",
-                                   "--display",     "1920x1080",  "--seed",
-                                   "7",             "--log",      (dir / "log.txt").string(),
-                                   "--data-dir",    dir.string()};
+        std::vector<std::string> a{"--headless", "--platform", "android",
+                                   "--display",  "1920x1080",  "--seed",
+                                   "7",          "--log",      (dir / "log.txt").string(),
+                                   "--data-dir", dir.string()};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     }
@@ -82,7 +82,8 @@ TEST_F(e2e, taps_flip_the_top_left_cell_and_a_slide_off_changes_nothing) {
         "up\n"
         "wait 30\n"
         "dump\n"
-        "shot " + (dir / "board.png").string() + "\n");
+        "shot " +
+        (dir / "board.png").string() + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto d = dumps(r.out);
     ASSERT_EQ(d.size(), 3u);
@@ -119,10 +120,16 @@ std::vector<int> decode(const std::string& code) {
         digits.clear();
     };
     for (char c : code) {
-        if (c >= '0' && c <= '9') digits += c;
-        else if (c == '<') { flush(); inside = true; }
-        else if (c == '>') { flush(); inside = false; }
-        else if (c == '#') flush();
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c == '<') {
+            flush();
+            inside = true;
+        } else if (c == '>') {
+            flush();
+            inside = false;
+        } else if (c == '#')
+            flush();
     }
     flush();
     return coloured;
@@ -140,7 +147,8 @@ TEST_F(e2e, a_child_solves_the_code_and_the_popup_leads_to_the_next_puzzle) {
     std::string taps;
     for (int idd : decode(code)) {
         const json& c = cell(start, idd);
-        taps += "tap " + std::to_string(c["x"].get<int>()) + " " + std::to_string(c["y"].get<int>()) + "\n";
+        taps += "tap " + std::to_string(c["x"].get<int>()) + " " +
+                std::to_string(c["y"].get<int>()) + "\n";
     }
     game.send(taps + "wait 10\ndump\n");
     json solved = json::parse(game.read_line());

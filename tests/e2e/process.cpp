@@ -86,9 +86,7 @@ live_game::~live_game() {
     if (pid_ > 0) finish();
 }
 
-void live_game::send(const std::string& lines) {
-    (void)!write(in_fd_, lines.data(), lines.size());
-}
+void live_game::send(const std::string& lines) { (void)!write(in_fd_, lines.data(), lines.size()); }
 
 std::string live_game::read_line() {
     char buf[65536];

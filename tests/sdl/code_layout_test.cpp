@@ -52,7 +52,8 @@ TEST_F(code_layout, every_code_line_fits_between_the_screen_edge_and_the_board) 
         for (std::size_t i = 0; i < s.texts.size(); ++i) {
             auto [left, right] = extent(s.texts[i], x0);
             widest = std::max(widest, right);
-            EXPECT_LT(right, board_left - 10) << "puzzle " << n << " row " << i << " reaches the board";
+            EXPECT_LT(right, board_left - 10)
+                << "puzzle " << n << " row " << i << " reaches the board";
             EXPECT_GT(left, 170) << "puzzle " << n << " row " << i << " runs under the buttons";
         }
     }

@@ -14,7 +14,9 @@ using curve_fn = double (*)(double, double, double, double);
 
 struct end_point_case {
     std::string name;
-    friend std::ostream& operator<<(std::ostream& o, const end_point_case& c) { return o << c.name; }
+    friend std::ostream& operator<<(std::ostream& o, const end_point_case& c) {
+        return o << c.name;
+    }
     curve_fn curve;
     double b, c, d;
 };
@@ -108,7 +110,8 @@ TEST(pop_in, follow_up_runs_once_on_the_sixty_first_step_and_scale_is_not_snappe
     EXPECT_DOUBLE_EQ(scales[34], ease_out_back_small(34, 0, 1, 60));
     const double final_scale = ease_out_back_small(59, 0, 1, 60);
     for (std::size_t i = 59; i < scales.size(); ++i)
-        EXPECT_DOUBLE_EQ(scales[i], final_scale) << "the scale moved after the curve, step " << i + 1;
+        EXPECT_DOUBLE_EQ(scales[i], final_scale)
+            << "the scale moved after the curve, step " << i + 1;
     EXPECT_NE(p.escale, 1.0) << "the final scale was snapped to edest";
 }
 

@@ -107,7 +107,8 @@ TEST_F(game_control_test, the_popup_offers_its_buttons_on_its_61st_update) {
     frames_until("Goed");
     for (int update = 2; update <= 60; ++update) {
         frames(1);
-        ASSERT_FALSE(w.exists<but_volgende>()) << "buttons must wait for the pop-in, update " << update;
+        ASSERT_FALSE(w.exists<but_volgende>())
+            << "buttons must wait for the pop-in, update " << update;
     }
     frames(1);
     EXPECT_EQ(w.count<but_volgende>(), 1u);

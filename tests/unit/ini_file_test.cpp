@@ -17,8 +17,9 @@ class ini_file_test : public ::testing::Test {
 protected:
     ini_file_test() {
         dir = fs::temp_directory_path() /
-              ("blokkelo_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "_" + std::to_string(getpid()));
+              ("blokkelo_ini_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "blokkelo.ini").string();
@@ -93,14 +94,16 @@ TEST_P(ini_values, read_as_a_number_or_the_fallback) {
     EXPECT_EQ(ini.read_real("Taal", "taal", -7), GetParam().read);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    values, ini_values,
-    ::testing::Values(value_case{"whole", "3", 3}, value_case{"real", "2.5", 2.5},
-                      value_case{"negative", "-1", -1}, value_case{"outside_the_languages", "12", 12},
-                      value_case{"written_with_a_fraction", "4.000000", 4},
-                      value_case{"not_a_number", "dutch", -7}, value_case{"number_then_text", "3x", -7},
-                      value_case{"empty", "", -7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(values, ini_values,
+                         ::testing::Values(value_case{"whole", "3", 3},
+                                           value_case{"real", "2.5", 2.5},
+                                           value_case{"negative", "-1", -1},
+                                           value_case{"outside_the_languages", "12", 12},
+                                           value_case{"written_with_a_fraction", "4.000000", 4},
+                                           value_case{"not_a_number", "dutch", -7},
+                                           value_case{"number_then_text", "3x", -7},
+                                           value_case{"empty", "", -7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ini_file_test, a_real_number_is_written_so_it_reads_back_the_same) {
     {

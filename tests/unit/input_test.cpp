@@ -54,11 +54,21 @@ TEST_P(input_frames, each_frame_sees_the_expected_edges) {
         ++n;
         for (const auto& e : f.queued) {
             switch (e.what) {
-            case raw_event::type::down: in.pointer_down(e.x, e.y); break;
-            case raw_event::type::move: in.pointer_move(e.x, e.y); break;
-            case raw_event::type::up: in.pointer_up(); break;
-            case raw_event::type::key_down: in.key_down(e.key); break;
-            case raw_event::type::key_up: in.key_up(e.key); break;
+                case raw_event::type::down:
+                    in.pointer_down(e.x, e.y);
+                    break;
+                case raw_event::type::move:
+                    in.pointer_move(e.x, e.y);
+                    break;
+                case raw_event::type::up:
+                    in.pointer_up();
+                    break;
+                case raw_event::type::key_down:
+                    in.key_down(e.key);
+                    break;
+                case raw_event::type::key_up:
+                    in.key_up(e.key);
+                    break;
             }
         }
         in.begin_frame();
@@ -108,20 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{key_down("a"), key_up("a")}, false, false, false, 0, 0, {"a"}, {}},
                     {{}, false, false, false, 0, 0, {}, {"a"}},
                     {{}, false, false, false, 0, 0, {}, {}}}},
-        input_case{"different_keys_change_in_the_same_frame",
-                   {{{key_down("space"), key_down("q")}, false, false, false, 0, 0,
-                     {"space", "q"}, {}},
-                    {{key_up("q"), key_up("space")}, false, false, false, 0, 0, {},
-                     {"q", "space"}}}},
+        input_case{
+            "different_keys_change_in_the_same_frame",
+            {{{key_down("space"), key_down("q")}, false, false, false, 0, 0, {"space", "q"}, {}},
+             {{key_up("q"), key_up("space")}, false, false, false, 0, 0, {}, {"q", "space"}}}},
         input_case{"repeated_key_down_and_stray_key_up_are_ignored",
                    {{{key_down("a"), key_up("b")}, false, false, false, 0, 0, {"a"}, {}},
                     {{key_down("a")}, false, false, false, 0, 0, {}, {}}}},
         input_case{"key_and_button_change_together",
                    {{{down(3, 3), key_down("escape")}, true, true, false, 3, 3, {"escape"}, {}}}},
-        input_case{"a_held_back_key_holds_back_later_pointer_events",
-                   {{{key_down("a"), key_up("a"), down(9, 9)}, false, false, false, 0, 0, {"a"},
-                     {}},
-                    {{}, true, true, false, 9, 9, {}, {"a"}}}}),
+        input_case{
+            "a_held_back_key_holds_back_later_pointer_events",
+            {{{key_down("a"), key_up("a"), down(9, 9)}, false, false, false, 0, 0, {"a"}, {}},
+             {{}, true, true, false, 9, 9, {}, {"a"}}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(input, key_held_follows_presses_and_releases) {
@@ -142,9 +151,9 @@ struct mapping_case {
     friend std::ostream& operator<<(std::ostream& o, const mapping_case& c) { return o << c.name; }
     int display_w, display_h;
     rect camera;
-    double px, py;          // display pixels
-    double sx, sy;          // expected screen units
-    double gui_x, gui_y;    // expected GUI units (GUI layer 1920 x 1080)
+    double px, py;        // display pixels
+    double sx, sy;        // expected screen units
+    double gui_x, gui_y;  // expected GUI units (GUI layer 1920 x 1080)
 };
 
 class pointer_mapping : public ::testing::TestWithParam<mapping_case> {};
@@ -167,8 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         mapping_case{"design_size", 1920, 1080, {0, 0, 1920, 1080}, 100, 200, 100, 200, 100, 200},
         mapping_case{"half_size", 960, 540, {0, 0, 1920, 1080}, 480, 270, 960, 540, 960, 540},
-        mapping_case{"square_display_letterboxed", 1000, 1000, {0, 0, 1920, 1080}, 500, 218.75,
-                     960, 0, 960, 236.25},
+        mapping_case{"square_display_letterboxed",
+                     1000,
+                     1000,
+                     {0, 0, 1920, 1080},
+                     500,
+                     218.75,
+                     960,
+                     0,
+                     960,
+                     236.25},
         mapping_case{"camera_scrolled", 1920, 1080, {300, 40, 1920, 1080}, 0, 0, 300, 40, 0, 0}),
     [](const auto& info) { return info.param.name; });
 

@@ -88,7 +88,8 @@ TEST_F(par_button_test, tap_clicks_exactly_once_on_the_release_frame) {
     EXPECT_EQ(b.clicks, 0) << "the button clicked on the press frame";
     EXPECT_EQ(b.button_pressed, 1) << "a press over the button should set the latch";
     run(1);
-    EXPECT_EQ(b.click_frames, (std::vector<std::int64_t>{2})) << "the click belongs to the release frame";
+    EXPECT_EQ(b.click_frames, (std::vector<std::int64_t>{2}))
+        << "the click belongs to the release frame";
     EXPECT_EQ(b.button_pressed, 0) << "the latch must clear when the press ends";
     run(30);
     EXPECT_EQ(b.clicks, 1) << "one press clicked more than once";
@@ -140,7 +141,8 @@ TEST_F(par_button_test, press_starting_outside_never_latches) {
 TEST_F(par_button_test, press_while_easing_is_not_allowed_waits_with_the_latch_set) {
     b.easing_allowed = false;
     down();
-    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(frame(), 1) << "the press showed while not allowed";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(frame(), 1) << "the press showed while not allowed";
     EXPECT_EQ(b.button_pressed, 1) << "the latch must be set even when easing is not allowed";
     EXPECT_EQ(b.pressed_prev, 0);
     b.easing_allowed = true;
@@ -175,7 +177,9 @@ TEST_F(par_button_test, a_latch_left_by_a_blocked_press_takes_a_hold_that_slides
 
 struct blocked_release_case {
     std::string name;
-    friend std::ostream& operator<<(std::ostream& o, const blocked_release_case& c) { return o << c.name; }
+    friend std::ostream& operator<<(std::ostream& o, const blocked_release_case& c) {
+        return o << c.name;
+    }
     bool still_over;  // where the pointer is once easing is allowed again
     int clicks;
 };
@@ -219,8 +223,7 @@ struct edge_case {
     bool clicks;
 };
 
-class par_button_edge : public par_button_test,
-                        public ::testing::WithParamInterface<edge_case> {};
+class par_button_edge : public par_button_test, public ::testing::WithParamInterface<edge_case> {};
 
 TEST_P(par_button_edge, box_edges_count_as_over) {
     down(GetParam().x, GetParam().y);
@@ -230,14 +233,17 @@ TEST_P(par_button_edge, box_edges_count_as_over) {
         << "the hit box must be x +/- width/2 and y +/- height/2, edges included";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    hit_box, par_button_edge,
-    ::testing::Values(edge_case{"left_edge", 450, 400, true}, edge_case{"right_edge", 550, 400, true},
-                      edge_case{"top_edge", 500, 370, true}, edge_case{"bottom_edge", 500, 430, true},
-                      edge_case{"corner", 550, 430, true}, edge_case{"left_outside", 449, 400, false},
-                      edge_case{"right_outside", 551, 400, false},
-                      edge_case{"above", 500, 369, false}, edge_case{"below", 500, 431, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(hit_box, par_button_edge,
+                         ::testing::Values(edge_case{"left_edge", 450, 400, true},
+                                           edge_case{"right_edge", 550, 400, true},
+                                           edge_case{"top_edge", 500, 370, true},
+                                           edge_case{"bottom_edge", 500, 430, true},
+                                           edge_case{"corner", 550, 430, true},
+                                           edge_case{"left_outside", 449, 400, false},
+                                           edge_case{"right_outside", 551, 400, false},
+                                           edge_case{"above", 500, 369, false},
+                                           edge_case{"below", 500, 431, false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(par_button_test, new_press_during_spring_back_stops_it_and_starts_from_one) {
     down();
@@ -257,7 +263,9 @@ TEST_F(par_button_test, new_press_during_spring_back_stops_it_and_starts_from_on
 
 struct view_move_case {
     std::string name;
-    friend std::ostream& operator<<(std::ostream& o, const view_move_case& c) { return o << c.name; }
+    friend std::ostream& operator<<(std::ostream& o, const view_move_case& c) {
+        return o << c.name;
+    }
     double dx, dy;
     int clicks;
 };
@@ -278,12 +286,13 @@ TEST_P(par_button_view_guard, view_moving_eight_or_more_cancels_the_press) {
         << "a view that scrolled less than 8 must keep the press, 8 or more must cancel it";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    scroll, par_button_view_guard,
-    ::testing::Values(view_move_case{"right_7_keeps", 7, 0, 1}, view_move_case{"right_8_cancels", 8, 0, 0},
-                      view_move_case{"left_7_keeps", -7, 0, 1}, view_move_case{"left_8_cancels", -8, 0, 0},
-                      view_move_case{"down_8_cancels", 0, 8, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(scroll, par_button_view_guard,
+                         ::testing::Values(view_move_case{"right_7_keeps", 7, 0, 1},
+                                           view_move_case{"right_8_cancels", 8, 0, 0},
+                                           view_move_case{"left_7_keeps", -7, 0, 1},
+                                           view_move_case{"left_8_cancels", -8, 0, 0},
+                                           view_move_case{"down_8_cancels", 0, 8, 0}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(par_button_test, view_guard_watches_its_own_camera) {
     const int cam = w.create_camera({0, 0, 1920, 1080});
@@ -320,7 +329,8 @@ TEST_F(par_button_test, click_that_destroys_its_button_is_safe) {
     run(2);  // b is gone after this; only the log and the neighbour may be read
     EXPECT_EQ(w.log().lines(),
               (std::vector<std::string>{own_click, "click " + std::to_string(neighbour.serial())}))
-        << "the destroyed button clicked the wrong number of times, or the neighbour lost its click";
+        << "the destroyed button clicked the wrong number of times, or the neighbour lost its "
+           "click";
     EXPECT_EQ(w.count<test_button>(), 1u);
     EXPECT_EQ(w.entities().size(), 1u) << "the destroyed button was not swept";
     run(3);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         good_line{"shot_path_with_spaces", "shot out/my shots/board 1.png", type::shot, 0, 0, 0,
                   "out/my shots/board 1.png"},
         good_line{"shot_trimmed", "  shot \t a b.png \t ", type::shot, 0, 0, 0, "a b.png"},
-        good_line{"dump", "dump", type::dump},
-        good_line{"crlf", "tap 5 6\r", type::tap, 0, 5, 6},
+        good_line{"dump", "dump", type::dump}, good_line{"crlf", "tap 5 6\r", type::tap, 0, 5, 6},
         good_line{"crlf_shot", "shot x.png\r", type::shot, 0, 0, 0, "x.png"},
         good_line{"extra_whitespace", "\t down   7    8  ", type::down, 0, 7, 8}),
     [](const auto& info) { return info.param.name; });
@@ -99,29 +98,28 @@ TEST_P(script_bad_line, is_rejected_with_its_line_number_and_the_problem) {
 
 INSTANTIATE_TEST_SUITE_P(
     errors, script_bad_line,
-    ::testing::Values(
-        bad_line{"unknown_command", "jump 1 2", "unknown command 'jump'"},
-        bad_line{"unknown_upper_case", "WAIT 1", "unknown command 'WAIT'"},
-        bad_line{"wait_missing", "wait", "a number of frames"},
-        bad_line{"wait_extra", "wait 1 2", "a number of frames"},
-        bad_line{"wait_negative", "wait -1", "whole number"},
-        bad_line{"wait_not_number", "wait ten", "whole number"},
-        bad_line{"wait_fraction", "wait 1.5", "whole number"},
-        bad_line{"wait_too_big", "wait 99999999999999999999", "whole number"},
-        bad_line{"down_missing_y", "down 5", "X Y"},
-        bad_line{"down_extra", "down 1 2 3", "X Y"},
-        bad_line{"tap_negative", "tap -1 5", "non-negative numbers"},
-        bad_line{"move_not_number", "move 5 y", "non-negative numbers"},
-        bad_line{"down_nan", "down nan 5", "non-negative numbers"},
-        bad_line{"up_extra", "up 1", "nothing"},
-        bad_line{"dump_extra", "dump now", "nothing"},
-        bad_line{"key_missing", "key", "a key name"},
-        bad_line{"key_extra", "key a b", "a key name"},
-        bad_line{"key_unknown", "key enter", "unknown key 'enter'"},
-        bad_line{"key_upper_case", "keydown A", "unknown key 'A'"},
-        bad_line{"key_digit", "keyup 1", "unknown key '1'"},
-        bad_line{"shot_missing", "shot", "file path"},
-        bad_line{"shot_blank", "shot   \r", "file path"}),
+    ::testing::Values(bad_line{"unknown_command", "jump 1 2", "unknown command 'jump'"},
+                      bad_line{"unknown_upper_case", "WAIT 1", "unknown command 'WAIT'"},
+                      bad_line{"wait_missing", "wait", "a number of frames"},
+                      bad_line{"wait_extra", "wait 1 2", "a number of frames"},
+                      bad_line{"wait_negative", "wait -1", "whole number"},
+                      bad_line{"wait_not_number", "wait ten", "whole number"},
+                      bad_line{"wait_fraction", "wait 1.5", "whole number"},
+                      bad_line{"wait_too_big", "wait 99999999999999999999", "whole number"},
+                      bad_line{"down_missing_y", "down 5", "X Y"},
+                      bad_line{"down_extra", "down 1 2 3", "X Y"},
+                      bad_line{"tap_negative", "tap -1 5", "non-negative numbers"},
+                      bad_line{"move_not_number", "move 5 y", "non-negative numbers"},
+                      bad_line{"down_nan", "down nan 5", "non-negative numbers"},
+                      bad_line{"up_extra", "up 1", "nothing"},
+                      bad_line{"dump_extra", "dump now", "nothing"},
+                      bad_line{"key_missing", "key", "a key name"},
+                      bad_line{"key_extra", "key a b", "a key name"},
+                      bad_line{"key_unknown", "key enter", "unknown key 'enter'"},
+                      bad_line{"key_upper_case", "keydown A", "unknown key 'A'"},
+                      bad_line{"key_digit", "keyup 1", "unknown key '1'"},
+                      bad_line{"shot_missing", "shot", "file path"},
+                      bad_line{"shot_blank", "shot   \r", "file path"}),
     [](const auto& info) { return info.param.name; });
 
 // ---- sources ------------------------------------------------------------------------------

@@ -41,7 +41,8 @@ TEST(sprite_table, every_drawn_sprite_has_one_svg_per_frame_of_the_table_size) {
                       std::string::npos)
                 << file << " should draw in design units";
         }
-        const fs::path extra = dir / (std::string(s.name) + "_" + std::to_string(s.frames) + ".svg");
+        const fs::path extra =
+            dir / (std::string(s.name) + "_" + std::to_string(s.frames) + ".svg");
         EXPECT_FALSE(fs::exists(extra)) << extra << ": the table says " << s.frames << " frames";
     }
 }

@@ -264,8 +264,8 @@ TEST_F(screen_test, change_requested_in_update_skips_that_draw_and_switches_next
     EXPECT_EQ(w.screen_name(), "board");
     EXPECT_EQ(w.screen_width(), 2400);
     EXPECT_EQ(change, (lines{"r20 create", "r21 create", "r5 screen_start", "r20 screen_start",
-                             "r21 screen_start", "r5 update", "r20 update", "r21 update",
-                             "r5 draw", "r20 draw", "r21 draw"}))
+                             "r21 screen_start", "r5 update", "r20 update", "r21 update", "r5 draw",
+                             "r20 draw", "r21 draw"}))
         << "old entities should vanish without a destroy handler, the new screen be placed, and "
            "every live entity, persistent ones included, get on_screen_start";
     EXPECT_TRUE(w.frame_drawn());
@@ -331,7 +331,8 @@ TEST_F(world_test, draw_order_keeps_creation_order_among_many_equal_depths) {
     lines want;
     for (int d = 40; d >= 0; d -= 10)
         for (int i = 1; i <= 60; ++i)
-            if (depth_of[static_cast<std::size_t>(i)] == d) want.push_back("r" + std::to_string(i) + " draw");
+            if (depth_of[static_cast<std::size_t>(i)] == d)
+                want.push_back("r" + std::to_string(i) + " draw");
     lines draws;
     for (const auto& l : step())
         if (l.ends_with(" draw")) draws.push_back(l);

@@ -77,15 +77,24 @@ std::string key_name(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('a' + (k - SDLK_a)));
     if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
     switch (k) {
-    case SDLK_SPACE: return "space";
-    case SDLK_ESCAPE: return "escape";
-    case SDLK_RETURN: return "return";
-    case SDLK_BACKSPACE: return "backspace";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    default: return {};
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_RETURN:
+            return "return";
+        case SDLK_BACKSPACE:
+            return "backspace";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        default:
+            return {};
     }
 }
 
@@ -114,7 +123,7 @@ struct sdl_backend::state {
         font_ptr font;
         int pixels = 0;  // the size the font is open at
         bool failed = false;
-        text_map<double> widths;  // pixel widths at the current size
+        text_map<double> widths;    // pixel widths at the current size
         text_map<text_line> lines;  // white lines at the current size
     };
 
@@ -223,13 +232,13 @@ struct sdl_backend::state {
             return;
         }
 
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, std::max(1, options.window_w),
-                                  std::max(1, options.window_h),
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, options.window_w), std::max(1, options.window_h),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) fail("window");
-        renderer = SDL_CreateRenderer(window, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) fail("renderer");
         SDL_RendererInfo info;
@@ -307,8 +316,10 @@ struct sdl_backend::state {
             return;
         }
         surface_ptr img;
-        if (IMG_isSVG(rw)) img.reset(IMG_LoadSizedSVG_RW(rw, w, h));
-        else SDL_SetError("not SVG art");
+        if (IMG_isSVG(rw))
+            img.reset(IMG_LoadSizedSVG_RW(rw, w, h));
+        else
+            SDL_SetError("not SVG art");
         SDL_RWclose(rw);
         if (!img) {
             report_frame(slot, source, SDL_GetError());
@@ -445,8 +456,8 @@ struct sdl_backend::state {
         return TTF_FontLineSkip(f->font.get()) / scale();
     }
 
-    void draw_text_line(int font, std::string_view text, double x, double y, colour c,
-                        double alpha, double extra) {
+    void draw_text_line(int font, std::string_view text, double x, double y, colour c, double alpha,
+                        double extra) {
         Uint8 a = to_byte(alpha);
         if (text.empty() || a == 0 || !(extra > 0)) return;
         font_slot* f = font_at_scale(font);
@@ -454,8 +465,8 @@ struct sdl_backend::state {
         auto it = f->lines.find(text);
         if (it == f->lines.end()) {
             std::string line(text);
-            surface_ptr img(TTF_RenderUTF8_Blended(f->font.get(), line.c_str(),
-                                                   SDL_Color{255, 255, 255, 255}));
+            surface_ptr img(
+                TTF_RenderUTF8_Blended(f->font.get(), line.c_str(), SDL_Color{255, 255, 255, 255}));
             text_line entry;
             if (img) {
                 entry.texture.reset(SDL_CreateTextureFromSurface(renderer, img.get()));
@@ -572,13 +583,15 @@ struct sdl_backend::state {
         begin_frame(last_mapping);
         for (const recorded_call& c : last_frame) {
             switch (c.what) {
-            case recorded_call::type::sprite:
-                draw_sprite(c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha);
-                break;
-            case recorded_call::type::rect: fill_rect(c.x, c.y, c.x2, c.y2, c.c, c.alpha); break;
-            case recorded_call::type::text:
-                draw_text_line(c.id, c.text, c.x, c.y, c.c, c.alpha, c.scale);
-                break;
+                case recorded_call::type::sprite:
+                    draw_sprite(c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha);
+                    break;
+                case recorded_call::type::rect:
+                    fill_rect(c.x, c.y, c.x2, c.y2, c.c, c.alpha);
+                    break;
+                case recorded_call::type::text:
+                    draw_text_line(c.id, c.text, c.x, c.y, c.c, c.alpha, c.scale);
+                    break;
             }
         }
         end_frame();
@@ -628,36 +641,41 @@ struct sdl_backend::state {
         // A touch arrives as the mouse (SDL's default), so finger events are left alone.
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: open = false; break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                to_display(e.button.x, e.button.y, px, py);
-                in.pointer_down(px, py);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                to_display(e.button.x, e.button.y, px, py);
-                in.pointer_move(px, py);
-                in.pointer_up();
-                break;
-            case SDL_MOUSEMOTION:
-                to_display(e.motion.x, e.motion.y, px, py);
-                in.pointer_move(px, py);
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) break;
-                std::string name = key_name(e.key.keysym.sym);
-                if (name.empty()) break;
-                if (e.type == SDL_KEYDOWN) in.key_down(name);
-                else in.key_up(name);
-                break;
-            }
-            case SDL_RENDER_DEVICE_RESET:
-                // Every texture is gone: art and text are rasterised again on their next draw.
-                drop_textures();
-                break;
-            default: break;
+                case SDL_QUIT:
+                    open = false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
+                    to_display(e.button.x, e.button.y, px, py);
+                    in.pointer_down(px, py);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
+                    to_display(e.button.x, e.button.y, px, py);
+                    in.pointer_move(px, py);
+                    in.pointer_up();
+                    break;
+                case SDL_MOUSEMOTION:
+                    to_display(e.motion.x, e.motion.y, px, py);
+                    in.pointer_move(px, py);
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    if (e.key.repeat) break;
+                    std::string name = key_name(e.key.keysym.sym);
+                    if (name.empty()) break;
+                    if (e.type == SDL_KEYDOWN)
+                        in.key_down(name);
+                    else
+                        in.key_up(name);
+                    break;
+                }
+                case SDL_RENDER_DEVICE_RESET:
+                    // Every texture is gone: art and text are rasterised again on their next draw.
+                    drop_textures();
+                    break;
+                default:
+                    break;
             }
         }
         return open;
@@ -770,15 +788,25 @@ void sdl_backend::draw_sprite(int sprite, int frame, double x, double y, double 
     if (s_->window)
         s_->draw_sprite(sprite, frame, x, y, xscale, yscale, alpha);
     else
-        s_->recording.push_back({state::recorded_call::type::sprite, sprite, frame, x, y, xscale,
-                                 yscale, {}, alpha, 1, {}});
+        s_->recording.push_back({state::recorded_call::type::sprite,
+                                 sprite,
+                                 frame,
+                                 x,
+                                 y,
+                                 xscale,
+                                 yscale,
+                                 {},
+                                 alpha,
+                                 1,
+                                 {}});
 }
 
 void sdl_backend::fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) {
     if (s_->window)
         s_->fill_rect(x1, y1, x2, y2, c, alpha);
     else
-        s_->recording.push_back({state::recorded_call::type::rect, 0, 0, x1, y1, x2, y2, c, alpha, 1, {}});
+        s_->recording.push_back(
+            {state::recorded_call::type::rect, 0, 0, x1, y1, x2, y2, c, alpha, 1, {}});
 }
 
 void sdl_backend::draw_text_line(int font, std::string_view text, double x, double y, colour c,
