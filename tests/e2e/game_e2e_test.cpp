@@ -106,6 +106,25 @@ TEST_F(e2e, taps_flip_the_top_left_cell_and_a_slide_off_changes_nothing) {
     EXPECT_EQ(be32(20), 1080);
 }
 
+TEST_F(e2e, dump_lines_go_to_the_dump_file_when_one_is_named) {
+    std::ofstream(dir / "script.txt") << "wait 1\ndump\nwait 1\ndump\n";
+    const fs::path dump = dir / "dump.jsonl";
+    auto r =
+        run_game(headless({"--script", (dir / "script.txt").string(), "--dump", dump.string()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "nothing else is written to standard output";
+    std::ifstream in(dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto d = dumps(text.str());
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]["frame"], 1);
+    EXPECT_EQ(d[1]["frame"], 2);
+    auto lines = log_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Lines: 8") << "the log goes to the --log file";
+}
+
 // The cells a code text describes: the test reads the code the way a child would.
 std::vector<int> decode(const std::string& code) {
     std::vector<int> coloured;
