@@ -557,14 +557,22 @@ struct sdl_backend::state {
             }
             SDL_SetRenderTarget(renderer, target.get());
         }
+        SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
+        // Only the view is drawn: art reaching past it stays off the letterbox bars.
+        const SDL_Rect view{static_cast<int>(std::lround(m.offset_x)),
+                            static_cast<int>(std::lround(m.offset_y)),
+                            static_cast<int>(std::lround(m.camera.w * m.scale)),
+                            static_cast<int>(std::lround(m.camera.h * m.scale))};
+        if (view.w > 0 && view.h > 0) SDL_RenderSetClipRect(renderer, &view);
     }
 
     void end_frame() {
         if (window) {
             if (target) {
+                SDL_RenderSetClipRect(renderer, nullptr);
                 SDL_SetRenderTarget(renderer, nullptr);
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
