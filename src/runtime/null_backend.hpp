@@ -12,16 +12,7 @@ namespace blokkelo {
 // every width exactly. Draw calls are counted, and recorded when recording is switched on.
 class null_backend : public backend {
 public:
-    struct call {
-        enum class type { sprite, rect, text } what;
-        int id = 0;  // sprite or font
-        int frame = 0;
-        double x = 0, y = 0, x2 = 0, y2 = 0;  // sprite: x2/y2 hold the scales
-        double alpha = 1;
-        double scale = 1;
-        colour c{};
-        std::string text;
-    };
+    using call = draw_call;
 
     explicit null_backend(int display_w = 1920, int display_h = 1080)
         : w_(display_w), h_(display_h) {}
@@ -31,7 +22,7 @@ public:
     std::size_t call_count() const { return count_; }
     const view_mapping& last_mapping() const { return mapping_; }
     int frames_drawn() const { return frames_; }
-    std::vector<std::string> saved() const { return saved_; }
+    const std::vector<std::string>& saved() const { return saved_; }
 
     void load(const asset_table& assets) override { assets_ = &assets; }
     int display_width() const override { return w_; }

@@ -151,18 +151,8 @@ struct sdl_backend::state {
     // Headless runs keep each frame's draw calls instead of drawing them; a screenshot replays
     // the last drawn frame into the off-screen display. The picture is the one drawing every
     // frame would leave, at a small part of the cost.
-    struct recorded_call {
-        enum class type { sprite, rect, text } what;
-        int id = 0;
-        int frame = 0;
-        double x = 0, y = 0, x2 = 0, y2 = 0;  // sprite: x2 and y2 hold the scales
-        colour c{};
-        double alpha = 1;
-        double scale = 1;
-        std::string text;
-    };
-    std::vector<recorded_call> recording;
-    std::vector<recorded_call> last_frame;
+    std::vector<draw_call> recording;
+    std::vector<draw_call> last_frame;
     view_mapping last_mapping;
     bool have_last_frame = false;
 
@@ -589,15 +579,15 @@ struct sdl_backend::state {
 
     void replay_last_frame() {
         begin_frame(last_mapping);
-        for (const recorded_call& c : last_frame) {
+        for (const draw_call& c : last_frame) {
             switch (c.what) {
-                case recorded_call::type::sprite:
+                case draw_call::type::sprite:
                     draw_sprite(c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha);
                     break;
-                case recorded_call::type::rect:
+                case draw_call::type::rect:
                     fill_rect(c.x, c.y, c.x2, c.y2, c.c, c.alpha);
                     break;
-                case recorded_call::type::text:
+                case draw_call::type::text:
                     draw_text_line(c.id, c.text, c.x, c.y, c.c, c.alpha, c.scale);
                     break;
             }
@@ -796,25 +786,15 @@ void sdl_backend::draw_sprite(int sprite, int frame, double x, double y, double 
     if (s_->window)
         s_->draw_sprite(sprite, frame, x, y, xscale, yscale, alpha);
     else
-        s_->recording.push_back({state::recorded_call::type::sprite,
-                                 sprite,
-                                 frame,
-                                 x,
-                                 y,
-                                 xscale,
-                                 yscale,
-                                 {},
-                                 alpha,
-                                 1,
-                                 {}});
+        s_->recording.push_back(
+            {draw_call::type::sprite, sprite, frame, x, y, xscale, yscale, alpha, 1, {}, {}});
 }
 
 void sdl_backend::fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) {
     if (s_->window)
         s_->fill_rect(x1, y1, x2, y2, c, alpha);
     else
-        s_->recording.push_back(
-            {state::recorded_call::type::rect, 0, 0, x1, y1, x2, y2, c, alpha, 1, {}});
+        s_->recording.push_back({draw_call::type::rect, 0, 0, x1, y1, x2, y2, alpha, 1, c, {}});
 }
 
 void sdl_backend::draw_text_line(int font, std::string_view text, double x, double y, colour c,
@@ -822,8 +802,8 @@ void sdl_backend::draw_text_line(int font, std::string_view text, double x, doub
     if (s_->window)
         s_->draw_text_line(font, text, x, y, c, alpha, scale);
     else
-        s_->recording.push_back({state::recorded_call::type::text, font, 0, x, y, 0, 0, c, alpha,
-                                 scale, std::string(text)});
+        s_->recording.push_back(
+            {draw_call::type::text, font, 0, x, y, 0, 0, alpha, scale, c, std::string(text)});
 }
 
 void sdl_backend::end_frame() {
