@@ -1,32 +1,49 @@
-// The cost of one puzzle-screen frame (update and draw submission) on the null backend.
+// The cost of one frame (update and draw submission) on the null backend: the puzzle screen,
+// with and without its popup.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+
+#include "app/install.hpp"
+#include "game/globals.hpp"
+#include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/popup_gehaald.hpp"
 #include "puzzle/vierkant.hpp"
 #include "runtime/null_backend.hpp"
 #include "runtime/world.hpp"
-#include "screens/screens.hpp"
 
 namespace {
 
 using namespace blokkelo;
 
-struct puzzle_screen {
+// A game on the null backend whose settings file stays out of the way.
+struct bench_game {
     null_backend backend{1920, 1080};
     world w{backend};
-    explicit puzzle_screen(bool solved) {
+    bench_game() {
         w.log().set_sink(nullptr);
+        w.set_data_dir((std::filesystem::temp_directory_path() / "blokkelo_bench").string());
         install_game(w);
-        w.globals().puzzel = 0;
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) w.step();
+    }
+};
+
+struct puzzle_screen : bench_game {
+    explicit puzzle_screen(bool solved) {
+        globals(w).puzzel = 0;
+        w.goto_screen(screen::rm_game);
         w.step();
         if (solved) {
             // A solved board: code text drawn, popup open with its buttons.
             w.each<vierkant>([](vierkant& v) { v.set = board_bit(1, v.idd) ? 1 : 0; });
-            for (int i = 0; i < 100; ++i) w.step();
+            run(100);
         } else {
             w.each<vierkant>([](vierkant& v) { v.set = v.idd % 3 == 0; });
-            for (int i = 0; i < 20; ++i) w.step();
+            run(20);
         }
     }
 };

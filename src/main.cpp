@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/install.hpp"
 #include "runtime/command_line.hpp"
+#include "runtime/frame_loop.hpp"
 #include "runtime/script.hpp"
+#include "runtime/sdl/sdl_audio.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
+#include "runtime/sdl/sdl_events.hpp"
 #include "runtime/world.hpp"
-#include "screens/screens.hpp"
 
 namespace {
 
@@ -101,8 +104,11 @@ int run(const options& o) {
     } catch (const std::exception& e) {
         return fail(e.what(), 1);
     }
+    // Headless runs open no audio device.
+    sdl_audio sound(so.asset_dir + "/music", !o.headless);
 
     world w(*backend);
+    w.set_audio(&sound);
     w.set_platform(o.platform_override.value_or(native_platform()));
     w.set_data_dir(data_dir(o));
     if (o.seed) {
@@ -112,28 +118,27 @@ int run(const options& o) {
     w.log().set_sink(log_sink);
     w.log().flush_each_line(interactive_script || o.log_file.has_value());
     install_game(w);
-    backend->play_music_loop();
 
-    script_runner runner(w, *dump_sink, interactive_script);
-    runner.after_frame = [&] {
-        const bool open = backend->pump(w.raw_input());
-        backend->wait_for_next_frame();
-        return open;
-    };
+    // A window delivers its own events; a script, or a frame count, drives a run besides.
+    sdl_events window_events(*backend);
+    std::unique_ptr<script_player> player;
+    frame_budget budget(o.frames.value_or(60));
+    std::vector<event_source*> sources;
+    if (!backend->headless()) sources.push_back(&window_events);
+    if (script)
+        sources.push_back((player = std::make_unique<script_player>(std::move(script), *dump_sink,
+                                                                    interactive_script))
+                              .get());
+    else if (o.headless || o.frames)
+        sources.push_back(&budget);
+    event_sources events(sources);
+    sdl_pacer pacer(*backend);
+    frame_loop loop(w, events, pacer);
+    loop.run();
 
-    if (script) {
-        script_command c;
-        std::string error;
-        while (script->next(c, error))
-            if (!runner.run(c)) break;
-        if (!error.empty()) return fail(error);
-    } else if (o.headless || o.frames) {
-        runner.run_frames(o.frames.value_or(60));
-    } else {
-        while (!w.ended()) runner.run_frames(1);
-    }
     w.log().flush();
     dump_sink->flush();
+    if (player && !player->error().empty()) return fail(player->error());
     return 0;
 }
 

@@ -3,9 +3,10 @@
 #include <iostream>
 #include <string>
 
+#include "game/art.hpp"
+#include "game/palette.hpp"
 #include "puzzle/catalogue.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
-#include "screens/art.hpp"
 
 using namespace blokkelo;
 
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     sdl_backend b(o);
     const asset_table& assets = game_assets();
     b.load(assets);
-    b.begin_frame(view_mapping::fit({0, 0, double(width), double(height)}, width, height));
+    b.begin_frame(view_mapping::fit({0, 0, double(width), double(height)}, width, height),
+                  palette::board_blue);
     b.fill_rect(0, 0, width, height, palette::board_blue, 1);
 
     auto label = [&](const std::string& text, double x, double y) {

@@ -1,9 +1,11 @@
 // Builds the puzzle screen: the board lies right of the centre, the code column to its left.
 #include "puzzle/board_screen.hpp"
 
+#include "game/art.hpp"
+#include "game/globals.hpp"
+#include "game/screen_names.hpp"
 #include "puzzle/game_control.hpp"
 #include "puzzle/vierkant.hpp"
-#include "screens/art.hpp"
 #include "screens/background.hpp"
 
 namespace blokkelo {
@@ -26,7 +28,8 @@ void create_game::on_create() {
 but_terug2::but_terug2() { sprite_index = spr_but_terug; }
 
 void but_terug2::handle_button_click() {
-    game().goto_screen(game().globals().puzzel != 50 ? "rm_menu2" : "rm_menu");
+    game().goto_screen(globals(game()).puzzel != puzzel_random ? screen::rm_menu2
+                                                               : screen::rm_menu);
 }
 
 bool but_terug2::can_ease() const { return !game().exists<tut>(); }

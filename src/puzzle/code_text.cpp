@@ -3,11 +3,14 @@
 
 #include <cstdio>
 
+#include "game/palette.hpp"
+#include "game/screen_names.hpp"
+
 namespace blokkelo {
 
 code_split draw_vooraf(world& w, std::string_view text, int font, double maxwidth) {
     const colour highlight =
-        w.screen_name() == "rm_game" ? palette::tutorial_yellow : palette::menu_green;
+        w.screen_name() == screen::rm_game ? palette::tutorial_yellow : palette::menu_green;
     code_split out;
     out.texts = {{""}};
     out.colours = {{palette::white}};

@@ -3,9 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/art.hpp"
+#include "game/globals.hpp"
+#include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/popup_gehaald.hpp"
-#include "screens/art.hpp"
 
 namespace blokkelo {
 
@@ -55,8 +57,8 @@ game_control::game_control()
     : code_control({catalogue_kind::board, board_cells, 120, fnt_line_code, -725, -434}) {}
 
 int game_control::pick_puzzle() {
-    const int puzzel = game().globals().puzzel;
-    return puzzel != 50 ? puzzel + 1 : game().rng().range(1, catalogue_size);
+    const int puzzel = globals(game()).puzzel;
+    return puzzel != puzzel_random ? puzzel + 1 : game().rng().range(1, catalogue_size);
 }
 
 }  // namespace blokkelo

@@ -3,8 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "screens/art.hpp"
-#include "screens/texts.hpp"
+#include "game/art.hpp"
+#include "game/globals.hpp"
+#include "game/palette.hpp"
+#include "game/screen_names.hpp"
+#include "game/texts.hpp"
 
 namespace blokkelo {
 
@@ -38,8 +41,8 @@ but_volgende::but_volgende() { sprite_index = spr_but_volgende; }
 
 void but_volgende::handle_button_click() {
     world& w = game();
-    int& puzzel = w.globals().puzzel;
-    if (w.screen_name() != "rm_tut" && puzzel != 50) {
+    int& puzzel = globals(w).puzzel;
+    if (w.screen_name() != screen::rm_tut && puzzel != puzzel_random) {
         if (puzzel < 29) {
             ++puzzel;
         } else {
@@ -63,10 +66,10 @@ but_popupterug::but_popupterug() { sprite_index = spr_but_popupterug; }
 
 void but_popupterug::handle_button_click() {
     world& w = game();
-    if (w.screen_name() == "rm_tut" || w.globals().puzzel == 50)
-        w.goto_screen("rm_menu");
+    if (w.screen_name() == screen::rm_tut || globals(w).puzzel == puzzel_random)
+        w.goto_screen(screen::rm_menu);
     else
-        w.goto_screen("rm_menu2");
+        w.goto_screen(screen::rm_menu2);
 }
 
 void but_popupterug::draw() {

@@ -3,8 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/art.hpp"
+#include "game/screen_names.hpp"
 #include "puzzle/popup_gehaald.hpp"
-#include "screens/art.hpp"
 
 namespace blokkelo {
 
@@ -18,7 +19,7 @@ void vierkant::on_create() {
     idd = static_cast<int>(game().ordinal(*this));
     goed = 0;
     // The tutorial draws large cells but keeps the ordinary cell's hit box, taken above.
-    if (game().screen_name() == "rm_tut") sprite_index = spr_vierkant_groot;
+    if (game().screen_name() == screen::rm_tut) sprite_index = spr_vierkant_groot;
 }
 
 void vierkant::update() {

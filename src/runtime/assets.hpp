@@ -20,6 +20,9 @@ struct sprite_def {
     // Sprites whose frames follow game data are generated: given a frame, return SVG text.
     // Empty for sprites drawn by hand as files.
     std::function<std::string(int frame)> generate;
+    // Frames shown one after another once (the splash animations): only the frame being drawn is
+    // kept rasterised, and nothing once the sprite is no longer drawn.
+    bool stream = false;
 };
 
 struct font_def {

@@ -48,8 +48,9 @@ public:
     // Desktop platforms size their window; elsewhere the display is what it is.
     virtual void set_window_size(int /*w*/, int /*h*/) {}
 
-    // One drawn frame: begin, any number of draws in screen units, end.
-    virtual void begin_frame(const view_mapping& mapping) = 0;
+    // One drawn frame: begin, any number of draws in screen units, end. The whole display is
+    // first cleared in `backdrop`, so where the view leaves a bar it shows the screen's colour.
+    virtual void begin_frame(const view_mapping& mapping, colour backdrop) = 0;
     virtual void draw_sprite(int sprite, int frame, double x, double y, double xscale,
                              double yscale, double alpha) = 0;
     virtual void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) = 0;

@@ -51,6 +51,8 @@ public:
     virtual void on_key_pressed(const std::string& /*key*/) {}
     virtual void on_key_released(const std::string& /*key*/) {}
     virtual void on_pointer_released() {}
+    // A report from a platform service, such as the advertising extension.
+    virtual void on_async_event(const nlohmann::json& /*record*/) {}
     virtual void update() {}
     virtual void draw() {}
 

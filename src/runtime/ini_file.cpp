@@ -21,7 +21,7 @@ struct ini_file::data {
 
 ini_file::ini_file(std::string path) : path_(std::move(path)), data_(std::make_unique<data>()) {
     existed_ = exists(path_);
-    if (existed_) data_->ini.LoadFile(path_.c_str());
+    if (existed_) unreadable_ = data_->ini.LoadFile(path_.c_str()) < 0;
 }
 
 ini_file::~ini_file() {
@@ -62,6 +62,7 @@ void ini_file::write_real(const std::string& section, const std::string& key, do
 bool ini_file::close() {
     closed_ = true;
     if (existed_ && !changed_) return true;
+    if (unreadable_) return false;
     std::string text;
     if (data_->ini.Save(text) < 0) return false;
 

@@ -11,7 +11,8 @@ namespace blokkelo {
 // keys and comments the game does not know are kept as they were.
 class ini_file {
 public:
-    // Reads the file if it exists. A missing file is created at close.
+    // Reads the file if it exists. A missing file is created at close. A file that exists but
+    // cannot be read is never written over, so what it holds is not lost.
     explicit ini_file(std::string path);
     ~ini_file();
     ini_file(const ini_file&) = delete;
@@ -32,6 +33,7 @@ private:
     std::string path_;
     std::unique_ptr<data> data_;
     bool existed_ = false;
+    bool unreadable_ = false;
     bool changed_ = false;
     bool closed_ = false;
 };

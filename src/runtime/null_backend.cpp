@@ -3,31 +3,28 @@
 
 namespace blokkelo {
 
-void null_backend::begin_frame(const view_mapping& mapping) {
+void null_backend::begin_frame(const view_mapping& mapping, colour backdrop) {
     mapping_ = mapping;
-    calls_.clear();
+    backdrop_ = backdrop;
+    record_.clear();
     count_ = 0;
 }
 
 void null_backend::draw_sprite(int sprite, int frame, double x, double y, double xscale,
                                double yscale, double alpha) {
     ++count_;
-    if (recording_)
-        calls_.push_back(
-            {call::type::sprite, sprite, frame, x, y, xscale, yscale, alpha, 1, {}, {}});
+    if (recording_) record_.sprite(sprite, frame, x, y, xscale, yscale, alpha);
 }
 
 void null_backend::fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) {
     ++count_;
-    if (recording_) calls_.push_back({call::type::rect, 0, 0, x1, y1, x2, y2, alpha, 1, c, {}});
+    if (recording_) record_.rect(x1, y1, x2, y2, c, alpha);
 }
 
 void null_backend::draw_text_line(int font, std::string_view text, double x, double y, colour c,
                                   double alpha, double scale) {
     ++count_;
-    if (recording_)
-        calls_.push_back(
-            {call::type::text, font, 0, x, y, 0, 0, alpha, scale, c, std::string(text)});
+    if (recording_) record_.text(font, text, x, y, c, alpha, scale);
 }
 
 double null_backend::font_size(int font) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/backend.hpp"
+#include "runtime/draw_record.hpp"
 
 namespace blokkelo {
 
@@ -18,7 +19,8 @@ public:
         : w_(display_w), h_(display_h) {}
 
     void record(bool on) { recording_ = on; }
-    const std::vector<call>& calls() const { return calls_; }
+    const std::vector<call>& calls() const { return record_.calls(); }
+    colour last_backdrop() const { return backdrop_; }
     std::size_t call_count() const { return count_; }
     const view_mapping& last_mapping() const { return mapping_; }
     int frames_drawn() const { return frames_; }
@@ -31,7 +33,7 @@ public:
         w_ = w;
         h_ = h;
     }
-    void begin_frame(const view_mapping& mapping) override;
+    void begin_frame(const view_mapping& mapping, colour backdrop) override;
     void draw_sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
                      double alpha) override;
     void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) override;
@@ -49,7 +51,8 @@ private:
     int w_;
     int h_;
     bool recording_ = false;
-    std::vector<call> calls_;
+    draw_record record_;
+    colour backdrop_{};
     std::size_t count_ = 0;
     view_mapping mapping_;
     int frames_ = 0;

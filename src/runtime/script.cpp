@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace blokkelo {
@@ -87,6 +88,21 @@ std::optional<script_command> parse_script_line(const std::string& raw, int numb
         c.text = words[1];
         return c;
     }
+    if (verb == "adevent") {
+        c.what = script_command::type::adevent;
+        auto start = line.find_first_not_of(" \t", line.find("adevent") + 7);
+        if (start == std::string::npos) {
+            error = where + "'adevent' needs a JSON object";
+            return std::nullopt;
+        }
+        c.text = line.substr(start);
+        const auto record = nlohmann::json::parse(c.text, nullptr, false);
+        if (record.is_discarded() || !record.is_object()) {
+            error = where + "'adevent' needs a JSON object, got '" + c.text + "'";
+            return std::nullopt;
+        }
+        return c;
+    }
     if (verb == "shot") {
         c.what = script_command::type::shot;
         // The path is the rest of the line, so it may hold spaces.
@@ -138,21 +154,33 @@ bool script_source::next(script_command& out, std::string& error) {
     return false;
 }
 
-script_runner::script_runner(world& w, std::ostream& dump_out, bool flush_each)
-    : world_(w), dump_(dump_out), flush_each_(flush_each) {}
+script_player::script_player(std::unique_ptr<script_source> source, std::ostream& dump_out,
+                             bool flush_each)
+    : source_(std::move(source)), dump_(dump_out), flush_each_(flush_each) {}
 
-void script_runner::run_frames(long long n) {
-    for (long long i = 0; i < n && !world_.ended(); ++i) {
-        world_.step();
-        if (after_frame && !after_frame()) world_.end_game();
+bool script_player::pump(world& w) {
+    while (frames_left_ == 0) {
+        if (release_after_wait_) {
+            // A tap's press has had its two frames: let go, and give the release two frames.
+            release_after_wait_ = false;
+            w.raw_input().pointer_up();
+            frames_left_ = 2;
+            break;
+        }
+        script_command c;
+        if (!source_->next(c, error_)) return false;
+        carry_out(w, c);
+        if (w.ended()) return false;
     }
+    --frames_left_;
+    return true;
 }
 
-bool script_runner::run(const script_command& c) {
-    input& in = world_.raw_input();
+void script_player::carry_out(world& w, const script_command& c) {
+    input& in = w.raw_input();
     switch (c.what) {
         case script_command::type::wait:
-            run_frames(c.count);
+            frames_left_ = c.count;
             break;
         case script_command::type::down:
             in.pointer_down(c.x, c.y);
@@ -165,9 +193,8 @@ bool script_runner::run(const script_command& c) {
             break;
         case script_command::type::tap:
             in.pointer_down(c.x, c.y);
-            run_frames(2);
-            in.pointer_up();
-            run_frames(2);
+            frames_left_ = 2;
+            release_after_wait_ = true;
             break;
         case script_command::type::key:
             in.key_down(c.text);
@@ -180,18 +207,20 @@ bool script_runner::run(const script_command& c) {
             in.key_up(c.text);
             break;
         case script_command::type::shot:
-            if (!world_.backend_ref().save_png(c.text))
+            if (!w.backend_ref().save_png(c.text))
                 std::cerr << "script line " << c.line << ": could not save '" << c.text << "'\n";
             break;
         case script_command::type::dump:
-            dump_ << world_.dump_json() << '\n';
+            dump_ << w.dump_json() << '\n';
+            break;
+        case script_command::type::adevent:
+            w.post_async_event(nlohmann::json::parse(c.text));
             break;
     }
     if (flush_each_) {
         dump_.flush();
-        world_.log().flush();
+        w.log().flush();
     }
-    return !world_.ended();
 }
 
 }  // namespace blokkelo

@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "runtime/services.hpp"
 #include "runtime/world.hpp"
 
 namespace blokkelo {
 
 struct script_command {
-    enum class type { wait, down, move, up, tap, key, keydown, keyup, shot, dump };
+    enum class type { wait, down, move, up, tap, key, keydown, keyup, shot, dump, adevent };
     type what = type::wait;
     long long count = 0;  // wait
     double x = 0;         // down, move, tap: display pixels
     double y = 0;
-    std::string text;  // key name or shot path
+    std::string text;  // key name, shot path, or the event record's JSON text
     int line = 0;
 };
 
@@ -45,23 +46,27 @@ private:
     int line_ = 0;
 };
 
-// Carries out commands against a world. Frames only run on `wait` (and inside `tap`).
-class script_runner {
+// A script as the run's source of events: before each frame it carries out the commands up to
+// the next wait that still has frames to run, so commands act on the frame that runs next and
+// only `wait` (and the waits inside `tap`) lets frames run. The run ends with the script.
+class script_player : public event_source {
 public:
     // `dump_out` receives dump lines; flush_each makes a driver able to read them at once.
-    script_runner(world& w, std::ostream& dump_out, bool flush_each);
+    script_player(std::unique_ptr<script_source> source, std::ostream& dump_out, bool flush_each);
 
-    // Carries out one command; returns false once the game has ended itself.
-    bool run(const script_command& c);
-    void run_frames(long long n);
-
-    // Called after each frame (the real binary pumps window events and paces here).
-    std::function<bool()> after_frame;
+    bool pump(world& w) override;
+    // Set when the script stopped at a malformed line.
+    const std::string& error() const { return error_; }
 
 private:
-    world& world_;
+    void carry_out(world& w, const script_command& c);
+
+    std::unique_ptr<script_source> source_;
     std::ostream& dump_;
     bool flush_each_;
+    long long frames_left_ = 0;        // of the wait being run
+    bool release_after_wait_ = false;  // inside a tap: the second half still to come
+    std::string error_;
 };
 
 }  // namespace blokkelo

@@ -16,6 +16,16 @@ std::size_t next_kind_slot() {
     return next++;
 }
 
+std::size_t next_attachment_slot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+struct world::async_event {
+    std::int64_t due = 0;  // the frame in which it is delivered
+    nlohmann::json record;
+};
+
 std::string_view platform_name(platform p) {
     switch (p) {
         case platform::windows:
@@ -57,6 +67,7 @@ bool entity::timer_set(int n) const {
 
 world::world(backend& b) : backend_(b) {
     default_camera_ = create_camera(design_area);
+    fit_default_camera();
     draw_order_.reserve(256);
     entities_.reserve(256);
 }
@@ -71,6 +82,7 @@ void world::set_assets(asset_table assets) {
 void world::set_screens(std::vector<screen_def> screens) {
     screens_ = std::move(screens);
     screen_camera_.assign(screens_.size(), -1);
+    screen_viewport_.assign(screens_.size(), viewport{true, design_area});
 }
 
 int world::screen_index(std::string_view name) const {
@@ -180,6 +192,43 @@ void world::set_screen_camera(int screen, int camera_id) {
         screen_camera_[static_cast<std::size_t>(screen)] = camera_id;
 }
 
+void world::set_screen_viewport(int screen, const viewport& port) {
+    if (screen >= 0 && static_cast<std::size_t>(screen) < screen_viewport_.size())
+        screen_viewport_[static_cast<std::size_t>(screen)] = port;
+}
+
+const viewport& world::screen_viewport(int screen) const {
+    static const viewport none{false, {}};
+    if (screen < 0 || static_cast<std::size_t>(screen) >= screen_viewport_.size()) return none;
+    return screen_viewport_[static_cast<std::size_t>(screen)];
+}
+
+int world::screen_camera(int screen) const {
+    if (screen < 0 || static_cast<std::size_t>(screen) >= screen_camera_.size()) return -1;
+    return screen_camera_[static_cast<std::size_t>(screen)];
+}
+
+// Screens that the game gives no camera show the design area widened or heightened to the
+// display's shape, centred, so they fill the display too.
+void world::fit_default_camera() {
+    const int dw = backend_.display_width();
+    const int dh = backend_.display_height();
+    if (dw == default_fitted_w_ && dh == default_fitted_h_) return;
+    default_fitted_w_ = dw;
+    default_fitted_h_ = dh;
+    rect r = design_area;
+    if (dw > 0 && dh > 0) {
+        const double aspect = static_cast<double>(dh) / dw;
+        if (aspect < design_area.h / design_area.w)
+            r.w = design_area.h / aspect;
+        else
+            r.h = design_area.w * aspect;
+        r.x = (design_area.w - r.w) / 2;
+        r.y = (design_area.h - r.h) / 2;
+    }
+    cameras_[static_cast<std::size_t>(default_camera_)] = r;
+}
+
 std::size_t world::view_camera() const {
     const int id = screen_ >= 0 ? screen_camera_[static_cast<std::size_t>(screen_)] : -1;
     return static_cast<std::size_t>(id >= 0 ? id : default_camera_);
@@ -227,6 +276,7 @@ void world::for_each_alive_at_start(F&& fn) {
 
 void world::step() {
     ++frame_;
+    fit_default_camera();
     input_.begin_frame();
     if (pending_ != pending_kind::none) carry_out_screen_change();
 
@@ -247,12 +297,40 @@ void world::step() {
         for_each_alive_at_start([&](entity& e) { e.on_key_released(k); });
     if (input_.released()) for_each_alive_at_start([](entity& e) { e.on_pointer_released(); });
     sweep();
+    deliver_async_events();
 
     for_each_alive_at_start([](entity& e) { e.update(); });
     sweep();
 
     drawn_last_frame_ = false;
     if (pending_ == pending_kind::none && !ended_) draw_phase();
+}
+
+// Reports that fall due go to every live entity after the input handlers, before the updates.
+void world::deliver_async_events() {
+    if (async_events_.empty()) return;
+    std::vector<nlohmann::json> due;
+    std::erase_if(async_events_, [&](async_event& e) {
+        if (e.due > frame_) return false;
+        due.push_back(std::move(e.record));
+        return true;
+    });
+    for (const nlohmann::json& record : due)
+        for_each_alive_at_start([&](entity& e) { e.on_async_event(record); });
+    sweep();
+}
+
+void world::post_async_event(nlohmann::json record, int frames_later) {
+    async_events_.push_back({frame_ + 1 + std::max(0, frames_later), std::move(record)});
+}
+
+void world::add_overlay(std::function<void(world&)> draw) { overlays_.push_back(std::move(draw)); }
+
+void world::play_music(std::string_view track, bool loop, int priority) {
+    music_.track = std::string(track);
+    music_.loop = loop;
+    ++music_.starts;
+    audio_->play_music(track, loop, priority);
 }
 
 void world::draw_phase() {
@@ -262,9 +340,12 @@ void world::draw_phase() {
     // Deeper first; equal depths keep creation order.
     std::stable_sort(draw_order_.begin(), draw_order_.end(),
                      [](const entity* a, const entity* b) { return a->depth > b->depth; });
-    backend_.begin_frame(mapping());
+    const colour backdrop =
+        screen_ >= 0 ? screens_[static_cast<std::size_t>(screen_)].backdrop : colour{0, 0, 0};
+    backend_.begin_frame(mapping(), backdrop);
     for (std::size_t i = 0; i < draw_order_.size(); ++i)
         if (draw_order_[i]->alive()) draw_order_[i]->draw();
+    for (auto& overlay : overlays_) overlay(*this);
     backend_.end_frame();
     sweep();
     drawn_last_frame_ = true;
@@ -329,12 +410,10 @@ std::string world::dump_json() const {
     nlohmann::json out;
     out["frame"] = frame_;
     out["screen"] = std::string(screen_name());
-    out["puzzel"] = globals_.puzzel;
-    out["taal"] = globals_.taal;
     out["platform"] = std::string(platform_name(platform_));
     const rect& v = view();
     out["view"] = {{"x", v.x}, {"y", v.y}, {"w", v.w}, {"h", v.h}};
-    out["banner"] = banner_state_;
+    out["music"] = {{"track", music_.track}, {"loop", music_.loop}, {"starts", music_.starts}};
     nlohmann::json list = nlohmann::json::array();
     for (const auto& e : entities_) {
         if (!e->alive()) continue;
@@ -347,6 +426,7 @@ std::string world::dump_json() const {
                         {"fields", std::move(fields)}});
     }
     out["entities"] = std::move(list);
+    if (dump_hook_) dump_hook_(*this, out);
     return out.dump();
 }
 

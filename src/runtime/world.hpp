@@ -16,27 +16,46 @@
 #include "runtime/input.hpp"
 #include "runtime/log.hpp"
 #include "runtime/random.hpp"
+#include "runtime/services.hpp"
 
 namespace blokkelo {
 
 enum class platform { windows, android, ios };
 std::string_view platform_name(platform p);
 
-// Values that live for the whole run, whatever screen is shown.
-struct game_globals {
-    int taal = 0;    // language index, 0 Dutch .. 4 German
-    int puzzel = 0;  // puzzle selector: 0..29 board puzzle puzzel + 1, 50 random mode
-};
-
 class world;
 
-// One screen of the fixed screen order: its size and the entities it places when it starts.
+// One screen of the fixed screen order: its size, the entities it places when it starts, and
+// the colour the display is cleared in where the view does not reach.
 struct screen_def {
     std::string_view name;
     double width = 1920;
     double height = 1080;
     std::function<void(world&)> place;
+    colour backdrop{0, 0, 0};
 };
+
+// Where a screen's view lands in the drawn image. The runtime always fits the camera to the
+// whole display at a uniform scale; the viewport is kept as the game set it.
+struct viewport {
+    bool visible = true;
+    rect area;
+};
+
+// The music started so far, as the dump reports it.
+struct music_record {
+    std::string track;
+    bool loop = false;
+    int starts = 0;
+};
+
+// Each kind of per-run object a world holds (see world::attachment) gets a small dense number.
+std::size_t next_attachment_slot();
+template <class T>
+std::size_t attachment_slot_of() {
+    static const std::size_t slot = next_attachment_slot();
+    return slot;
+}
 
 enum class halign { left, center, right };
 enum class valign { top, middle, bottom };
@@ -101,6 +120,11 @@ public:
     rect& camera(int id) { return cameras_[static_cast<std::size_t>(id)]; }
     // View 0 of a screen uses this camera from its next start on.
     void set_screen_camera(int screen, int camera_id);
+    void set_screen_viewport(int screen, const viewport& port);
+    const viewport& screen_viewport(int screen) const;
+    // The camera a screen's view 0 uses, or -1 for the default view: the display's shape,
+    // centred on the design area.
+    int screen_camera(int screen) const;
     // The camera of the current screen's view, which entities may move.
     rect& view();
     const rect& view() const;
@@ -140,11 +164,30 @@ public:
     random_source& rng() { return rng_; }
     // Sparkles and wobbles draw from this one, so they never shift the game's own picks.
     random_source& cosmetic_rng() { return cosmetic_rng_; }
-    game_globals& globals() { return globals_; }
-    const game_globals& globals() const { return globals_; }
     platform current_platform() const { return platform_; }
     void set_platform(platform p) { platform_ = p; }
-    void set_banner_state(std::string_view state) { banner_state_ = state; }
+
+    // Music: one looping track for the whole run; the audio service plays it, the world keeps
+    // what was asked for the dump.
+    void set_audio(audio* a) { audio_ = a != nullptr ? a : &no_audio_; }
+    void play_music(std::string_view track, bool loop, int priority);
+    const music_record& music() const { return music_; }
+
+    // Asynchronous reports from a platform service (advertising): a record handed to every live
+    // entity's on_async_event in the frame `frames_later` frames from now (0: the next frame).
+    void post_async_event(nlohmann::json record, int frames_later = 0);
+
+    // Drawn after every entity, in every drawn frame: what a platform puts over the game.
+    void add_overlay(std::function<void(world&)> draw);
+
+    // One object of type T for the whole run, made on first use: the game's own globals and
+    // services live here, so the runtime needs to know nothing about them.
+    template <class T>
+    T& attachment() const;
+    // Adds the game's own keys to every dump line.
+    void set_dump_hook(std::function<void(const world&, nlohmann::json&)> hook) {
+        dump_hook_ = std::move(hook);
+    }
     // The folder where the game keeps its own files (the settings file).
     void set_data_dir(std::string dir) { data_dir_ = std::move(dir); }
     const std::string& data_dir() const { return data_dir_; }
@@ -159,6 +202,8 @@ private:
 
     void add(std::unique_ptr<entity> e, double x, double y, int depth);
     std::size_t view_camera() const;
+    void deliver_async_events();
+    void fit_default_camera();
     void carry_out_screen_change();
     void sweep();
     void draw_phase();
@@ -183,7 +228,10 @@ private:
 
     std::vector<rect> cameras_;
     std::vector<int> screen_camera_;  // per screen; -1 = the default camera
+    std::vector<viewport> screen_viewport_;
     int default_camera_ = 0;
+    int default_fitted_w_ = 0;  // the display size the default camera was fitted to
+    int default_fitted_h_ = 0;
     double gui_w_ = 1920;
     double gui_h_ = 1080;
 
@@ -191,9 +239,15 @@ private:
     debug_log log_;
     random_source rng_;
     random_source cosmetic_rng_{7};
-    game_globals globals_;
     platform platform_ = platform::windows;
-    std::string banner_state_ = "none";
+    null_audio no_audio_;
+    audio* audio_ = &no_audio_;
+    music_record music_;
+    struct async_event;
+    std::vector<async_event> async_events_;
+    std::vector<std::function<void(world&)>> overlays_;
+    mutable std::vector<std::shared_ptr<void>> attachments_;
+    std::function<void(const world&, nlohmann::json&)> dump_hook_;
     std::string data_dir_ = ".";
     bool ended_ = false;
 };
@@ -232,6 +286,14 @@ void world::each(F&& fn) const {
     const std::size_t n = list.size();  // entities created meanwhile wait for the next call
     for (std::size_t i = 0; i < n; ++i)
         if (list[i]->alive()) fn(*static_cast<T*>(list[i]));
+}
+
+template <class T>
+T& world::attachment() const {
+    const std::size_t slot = attachment_slot_of<T>();
+    if (slot >= attachments_.size()) attachments_.resize(slot + 1);
+    if (!attachments_[slot]) attachments_[slot] = std::make_shared<T>();
+    return *static_cast<T*>(attachments_[slot].get());
 }
 
 template <class T>

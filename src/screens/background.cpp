@@ -1,7 +1,9 @@
 // Paints the whole camera view in the screen's colour, then the screen's own picture.
 #include "screens/background.hpp"
 
-#include "screens/art.hpp"
+#include "game/art.hpp"
+#include "game/palette.hpp"
+#include "game/screen_names.hpp"
 
 namespace blokkelo {
 
@@ -10,13 +12,13 @@ void background::draw() {
     const std::string_view screen = w.screen_name();
     const rect& v = w.view();
     colour fill = palette::white;
-    if (screen == "rm_menu")
+    if (screen == screen::rm_menu)
         fill = palette::menu_green;
-    else if (screen == "rm_menu2")
+    else if (screen == screen::rm_menu2)
         fill = palette::selection_purple;
-    else if (screen == "rm_game")
+    else if (screen == screen::rm_game)
         fill = palette::board_blue;
-    else if (screen == "rm_tut")
+    else if (screen == screen::rm_tut)
         fill = palette::tutorial_yellow;
     else
         return;  // the start and splash screens paint nothing
@@ -25,9 +27,9 @@ void background::draw() {
     w.fill_rect(v.x, v.y, v.x + v.w, v.y + v.h, fill);
     const double cx = w.screen_width() / 2;
     const double cy = w.screen_height() / 2;
-    if (screen == "rm_menu2")
+    if (screen == screen::rm_menu2)
         w.fill_rect(v.x, cy - 270, v.x + v.w, cy + 270, palette::band_purple);
-    else if (screen == "rm_game")
+    else if (screen == screen::rm_game)
         w.draw_sprite(spr_bg_game, 0, cx + 24, cy);
 }
 

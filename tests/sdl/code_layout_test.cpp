@@ -1,12 +1,13 @@
 // With the real font, every catalogue code stays clear of the board beside it.
 #include <gtest/gtest.h>
 
+#include "app/install.hpp"
+#include "game/art.hpp"
+#include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/code_text.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/world.hpp"
-#include "screens/art.hpp"
-#include "screens/screens.hpp"
 
 namespace blokkelo {
 namespace {
@@ -15,7 +16,9 @@ class code_layout : public ::testing::Test {
 protected:
     code_layout() : backend(options()), w(backend) {
         w.log().set_sink(nullptr);
+        w.set_data_dir(::testing::TempDir());
         install_game(w);
+        w.goto_screen(screen::rm_game);
         w.step();  // the puzzle screen, so the split runs where it is drawn
     }
     static sdl_options options() {

@@ -3,9 +3,10 @@
 
 #include <cmath>
 
+#include "game/art.hpp"
+#include "game/palette.hpp"
 #include "game_fixture.hpp"
 #include "puzzle/code_text.hpp"
-#include "screens/art.hpp"
 
 namespace blokkelo::testing {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(game_test, segments_are_centred_at_the_running_width_of_their_line) {
     start_puzzle(0);
     code_split s = draw_vooraf(w, "1<  10>>1#<3>9", fnt_line_code, 1000);
     backend.record(true);
-    backend.begin_frame(w.mapping());
+    backend.begin_frame(w.mapping(), {});
     draw_code(w, s, fnt_line_code, 100, 200);
     const double ch = char_width();
     struct expected {

@@ -1,6 +1,7 @@
 // One board game from the first frame to the popup: picking, counting rhythm, next and back.
 #include <gtest/gtest.h>
 
+#include "game/globals.hpp"
 #include "game_fixture.hpp"
 #include "puzzle/game_control.hpp"
 #include "puzzle/popup_gehaald.hpp"
@@ -46,7 +47,7 @@ TEST_F(game_control_test, random_mode_draws_a_puzzle_each_time_the_screen_is_bui
         EXPECT_GE(code, 1);
         EXPECT_LE(code, 30);
         seen.push_back(code);
-        EXPECT_EQ(w.globals().puzzel, 50);
+        EXPECT_EQ(globals(w).puzzel, 50);
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 5) << "the draw is not random";
@@ -147,7 +148,7 @@ TEST_P(next_button_test, plays_the_following_puzzle_on_a_fresh_board) {
     start_puzzle(c.puzzel_before);
     tap_next();
     EXPECT_EQ(w.screen_name(), "rm_game");
-    EXPECT_EQ(w.globals().puzzel, c.puzzel_after);
+    EXPECT_EQ(globals(w).puzzel, c.puzzel_after);
     EXPECT_EQ(log_count("<----> Set last puzzle op 0"), c.wraps ? 1 : 0);
     EXPECT_FALSE(w.exists<popup_gehaald>()) << "the restart removes the popup";
     ASSERT_EQ(w.count<vierkant>(), 108u);
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(selectors, popup_back_test,
 // On the tutorial screen the popup's buttons ignore the selector.
 TEST_F(game_test, on_the_tutorial_screen_next_restarts_it_and_back_goes_to_the_menu) {
     for (bool next : {true, false}) {
-        w.globals().puzzel = 29;
+        globals(w).puzzel = 29;
         w.goto_screen("rm_tut");
         frames(1);
         w.create<popup_gehaald>(960, 540, -100);
@@ -196,7 +197,7 @@ TEST_F(game_test, on_the_tutorial_screen_next_restarts_it_and_back_goes_to_the_m
         const std::int64_t before = w.frame();
         tap(next ? 960 + 90 : 960 - 210, next ? 540 + 321 : 540 + 320);
         EXPECT_EQ(w.screen_name(), next ? "rm_tut" : "rm_menu");
-        EXPECT_EQ(w.globals().puzzel, 29) << "the tutorial never changes the selector";
+        EXPECT_EQ(globals(w).puzzel, 29) << "the tutorial never changes the selector";
         EXPECT_FALSE(w.exists<popup_gehaald>()) << "the screen was left or restarted";
         EXPECT_EQ(w.frame() - before, 4);
         EXPECT_EQ(log_count("<----> Set last puzzle op 0"), 0);
@@ -208,7 +209,7 @@ TEST_F(game_control_test, a_tap_where_next_will_be_does_nothing_during_the_pop_i
     solve_board(5);
     frames_until("Goed");
     tap(960 + 90, 540 + 321);
-    EXPECT_EQ(w.globals().puzzel, 4);
+    EXPECT_EQ(globals(w).puzzel, 4);
     EXPECT_EQ(w.screen_name(), "rm_game");
     EXPECT_TRUE(w.exists<popup_gehaald>());
 }

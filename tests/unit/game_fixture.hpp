@@ -2,15 +2,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
+#include "app/install.hpp"
+#include "game/globals.hpp"
+#include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/vierkant.hpp"
 #include "runtime/null_backend.hpp"
 #include "runtime/world.hpp"
-#include "screens/screens.hpp"
 
 namespace blokkelo::testing {
 
@@ -21,14 +25,48 @@ protected:
         w.log().keep_lines(true);
         w.set_platform(platform::android);
         w.rng().fix_seed(1234);
+        // Each test keeps its settings file in a folder of its own.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        data_dir = std::filesystem::temp_directory_path() /
+                   ("blokkelo_unit_" + std::string(info->test_suite_name()) + "_" +
+                    std::string(info->name()) + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data_dir);
+        std::filesystem::create_directories(data_dir);
+        w.set_data_dir(data_dir.string());
+        w.set_audio(&audio);
         install_game(w);
+    }
+    ~game_test() override {
+        std::error_code ec;
+        std::filesystem::remove_all(data_dir, ec);
     }
 
     // Starts the puzzle screen with the given selector and runs its first frame.
     void start_puzzle(int puzzel) {
-        w.globals().puzzel = puzzel;
+        globals(w).puzzel = puzzel;
         w.goto_screen("rm_game");
         frames(1);
+    }
+
+    // From launch to the first frame of the main menu; returns the frames it took.
+    int launch() {
+        int n = 0;
+        while (w.screen_name() != screen::rm_menu && n < 2000) {
+            w.step();
+            ++n;
+        }
+        EXPECT_EQ(w.screen_name(), screen::rm_menu) << "start-up never reached the menu";
+        return n;
+    }
+
+    // Runs frames until the screen changes to `name`, at most `limit`; returns the frames run.
+    int frames_until_screen(std::string_view name, int limit = 2000) {
+        int n = 0;
+        while (w.screen_name() != name && n < limit) {
+            w.step();
+            ++n;
+        }
+        return n;
     }
 
     void frames(int n) {
@@ -67,6 +105,8 @@ protected:
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 
+    std::filesystem::path data_dir;
+    null_audio audio;
     null_backend backend{1920, 1080};
     world w{backend};
 };

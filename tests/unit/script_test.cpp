@@ -1,5 +1,6 @@
 // Tests of the automation script: line parsing, the lazy stream source and the runner.
 #include "runtime/script.hpp"
+#include "runtime/frame_loop.hpp"
 
 #include <gtest/gtest.h>
 
@@ -172,21 +173,30 @@ TEST(script_source, stream_end_is_not_an_error) {
     EXPECT_TRUE(error.empty()) << error;
 }
 
-// ---- the runner ---------------------------------------------------------------------------
+// ---- the player ---------------------------------------------------------------------------
 
-class script_runner_test : public test_support::world_test {
+// Plays a script through the same loop the game runs in.
+class script_player_test : public test_support::world_test {
 protected:
-    script_command parse(const std::string& line) {
+    // Runs the script to its end; returns the error the player stopped with, if any.
+    std::string play(const std::vector<std::string>& lines, event_source* also = nullptr) {
         std::string error;
-        auto c = parse_script_line(line, 1, error);
-        EXPECT_TRUE(c.has_value()) << error;
-        return c.value_or(script_command{});
+        auto source = script_source::from_lines(lines, error);
+        EXPECT_TRUE(source) << error;
+        if (!source) return error;
+        script_player player(std::move(source), dump_out, false);
+        std::vector<event_source*> sources{&player};
+        if (also) sources.insert(sources.begin(), also);
+        event_sources events(sources);
+        frame_loop loop(w, events, pacing);
+        loop.run();
+        return player.error();
     }
     std::ostringstream dump_out;
-    script_runner runner{w, dump_out, false};
+    no_pacing pacing;
 };
 
-TEST_F(script_runner_test, tap_is_down_two_frames_up_two_frames) {
+TEST_F(script_player_test, tap_is_down_two_frames_up_two_frames) {
     struct seen {
         std::int64_t frame;
         bool went_down, held, released;
@@ -199,7 +209,7 @@ TEST_F(script_runner_test, tap_is_down_two_frames_up_two_frames) {
         frames.push_back({g.frame(), g.pointer_went_down(), g.pointer_held(), g.pointer_released(),
                           g.pointer_x(), g.pointer_y()});
     };
-    EXPECT_TRUE(runner.run(parse("tap 300 200")));
+    play({"tap 300 200"});
     EXPECT_EQ(w.frame(), 4) << "tap must run exactly four frames";
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_TRUE(frames[0].went_down);
@@ -210,25 +220,25 @@ TEST_F(script_runner_test, tap_is_down_two_frames_up_two_frames) {
     EXPECT_DOUBLE_EQ(frames[0].y, 200);
 }
 
-TEST_F(script_runner_test, pointer_and_key_commands_only_queue_until_a_wait) {
-    runner.run(parse("down 10 10"));
-    runner.run(parse("key space"));
-    EXPECT_EQ(w.frame(), 0) << "only wait and tap may run frames";
-    runner.run(parse("wait 1"));
-    EXPECT_TRUE(w.pointer_went_down());
-    EXPECT_EQ(w.raw_input().keys_pressed(), (std::vector<std::string>{"space"}));
-    runner.run(parse("wait 1"));
-    EXPECT_EQ(w.raw_input().keys_released(), (std::vector<std::string>{"space"}))
-        << "key must press on one frame and release on the next";
-    runner.run(parse("up"));
-    runner.run(parse("wait 2"));
-    EXPECT_EQ(w.frame(), 4);
-    EXPECT_FALSE(w.pointer_held());
+TEST_F(script_player_test, pointer_and_key_commands_act_on_the_frame_that_runs_next) {
+    std::vector<std::string> seen;
+    auto& r = w.create<test_support::recorder>(0, 0, 0);
+    r.when_update = [&](test_support::recording_entity& e) {
+        world& g = e.owner();
+        std::string s = std::to_string(g.frame()) + (g.pointer_went_down() ? " down" : "") +
+                        (g.pointer_held() ? " held" : "");
+        for (const auto& k : g.raw_input().keys_pressed()) s += " press " + k;
+        for (const auto& k : g.raw_input().keys_released()) s += " release " + k;
+        seen.push_back(s);
+    };
+    play({"down 10 10", "key space", "wait 2", "up", "wait 2"});
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 down held press space", "2 held release space",
+                                              "3", "4"}))
+        << "only waits run frames; a key presses on one frame and releases on the next";
 }
 
-TEST_F(script_runner_test, dump_writes_one_json_line_of_the_world) {
-    runner.run(parse("wait 3"));
-    runner.run(parse("dump"));
+TEST_F(script_player_test, dump_writes_one_json_line_of_the_world_after_the_waits_before_it) {
+    play({"wait 3", "dump"});
     const std::string out = dump_out.str();
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), '\n');
@@ -236,20 +246,44 @@ TEST_F(script_runner_test, dump_writes_one_json_line_of_the_world) {
     nlohmann::json j;
     ASSERT_NO_THROW(j = nlohmann::json::parse(out)) << out;
     EXPECT_EQ(j.at("frame"), 3);
+    EXPECT_EQ(w.frame(), 3) << "the run must end with the script";
 }
 
-TEST_F(script_runner_test, wait_stops_when_the_game_ends) {
-    int after = 0;
-    runner.after_frame = [&] { return ++after < 5; };  // the window closes on the fifth frame
-    EXPECT_FALSE(runner.run(parse("wait 100"))) << "run must report that the game ended";
+TEST_F(script_player_test, a_wait_stops_when_another_source_ends_the_run) {
+    frame_budget window_closes_after_five{5};
+    play({"wait 100", "dump"}, &window_closes_after_five);
     EXPECT_EQ(w.frame(), 5);
-    EXPECT_TRUE(w.ended());
+    EXPECT_TRUE(dump_out.str().empty()) << "nothing after the interrupted wait may run";
 }
 
-TEST_F(script_runner_test, shot_saves_the_path_with_its_spaces) {
-    runner.run(parse("wait 1"));
-    runner.run(parse("shot out dir/frame one.png"));
+TEST_F(script_player_test, shot_saves_the_path_with_its_spaces) {
+    play({"wait 1", "shot out dir/frame one.png"});
     EXPECT_EQ(backend.saved(), (std::vector<std::string>{"out dir/frame one.png"}));
+}
+
+// Listens for reports from platform services.
+class listener : public entity {
+    BLOKKELO_KIND(listener)
+public:
+    void on_async_event(const nlohmann::json& record) override {
+        heard.push_back(std::to_string(game().frame()) + " " + record.dump());
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(script_player_test, adevent_hands_the_record_to_the_entities_on_the_next_frame) {
+    auto& l = w.create<listener>(0, 0, 0);
+    play({"wait 2", R"(adevent {"type":"x","event":"loaded"})", "wait 1"});
+    EXPECT_EQ(l.heard, (std::vector<std::string>{R"(3 {"event":"loaded","type":"x"})"}));
+}
+
+TEST(script_parse, adevent_needs_a_json_object) {
+    std::string error;
+    EXPECT_FALSE(parse_script_line("adevent {\"type\":", 4, error));
+    EXPECT_NE(error.find("script line 4"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(parse_script_line("adevent [1,2]", 5, error));
+    EXPECT_NE(error.find("JSON object"), std::string::npos) << error;
 }
 
 }  // namespace

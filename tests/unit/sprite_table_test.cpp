@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "screens/art.hpp"
+#include "game/art.hpp"
 
 namespace blokkelo {
 namespace {

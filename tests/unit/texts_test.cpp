@@ -1,9 +1,11 @@
 // The text table in five languages and localised drawing with line breaks.
 #include <gtest/gtest.h>
 
+#include "game/art.hpp"
+#include "game/globals.hpp"
+#include "game/palette.hpp"
+#include "game/texts.hpp"
 #include "game_fixture.hpp"
-#include "screens/art.hpp"
-#include "screens/texts.hpp"
 
 namespace blokkelo::testing {
 namespace {
@@ -40,9 +42,9 @@ TEST(text_table, every_code_help_text_has_three_lines) {
 class localised_drawing : public game_test {
 protected:
     std::vector<null_backend::call> draw(int taal, text_key key) {
-        w.globals().taal = taal;
+        globals(w).taal = taal;
         backend.record(true);
-        backend.begin_frame(w.mapping());
+        backend.begin_frame(w.mapping(), {});
         draw_localised(w, key, fnt_text_tut, 960, 400);
         return backend.calls();
     }

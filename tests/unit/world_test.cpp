@@ -304,7 +304,7 @@ class writer : public entity {
     BLOKKELO_KIND(writer)
 public:
     void draw() override {
-        game().draw_text(0, "abcd\nab", 100, 200, palette::black, 1, halign::center, valign::top);
+        game().draw_text(0, "abcd\nab", 100, 200, colour{0, 0, 0}, 1, halign::center, valign::top);
     }
 };
 
@@ -363,20 +363,18 @@ TEST_F(screen_test, dump_json_is_one_line_with_the_world_and_its_live_entities) 
     auto& gone = w.create<marker>(7, 0, 0);
     w.create<marker>(8, 12.5, 3);
     w.destroy(gone);
-    w.globals().puzzel = 4;
-    w.globals().taal = 2;
     w.set_platform(platform::android);
-    w.set_banner_state("shown");
+    w.play_music("theme", true, 1);
+    w.set_dump_hook([](const world&, nlohmann::json& out) { out["game"] = "added"; });
     const std::string text = w.dump_json();
     EXPECT_EQ(text.find('\n'), std::string::npos) << "the dump must be a single line";
     nlohmann::json j;
     ASSERT_NO_THROW(j = nlohmann::json::parse(text)) << text;
     EXPECT_EQ(j.at("frame"), 1);
     EXPECT_EQ(j.at("screen"), "title");
-    EXPECT_EQ(j.at("puzzel"), 4);
-    EXPECT_EQ(j.at("taal"), 2);
     EXPECT_EQ(j.at("platform"), "android");
-    EXPECT_EQ(j.at("banner"), "shown");
+    EXPECT_EQ(j.at("music"), (nlohmann::json{{"track", "theme"}, {"loop", true}, {"starts", 1}}));
+    EXPECT_EQ(j.at("game"), "added") << "the game's own keys come through the dump hook";
     EXPECT_EQ(j.at("view"), (nlohmann::json{{"x", 0.0}, {"y", 0.0}, {"w", 1920.0}, {"h", 1080.0}}));
     const auto& list = j.at("entities");
     ASSERT_EQ(list.size(), 2u) << "dead entities must be left out of the dump";

@@ -1,4 +1,4 @@
-// The SDL2 platform: a desktop window or an off-screen display, with art, text, input and music.
+// The SDL2 drawing backend: a desktop window or an off-screen display, with art and text.
 #pragma once
 
 #include <memory>
@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "runtime/backend.hpp"
-#include "runtime/input.hpp"
 
 namespace blokkelo {
 
+struct sdl_state;
+
 struct sdl_options {
-    // Headless: no window and no sound; frames are drawn in software into memory.
+    // Headless: no window; frames are recorded, and drawn in software into memory when a
+    // screenshot is taken.
     bool headless = false;
     int display_w = 1920;  // headless display size in pixels
     int display_h = 1080;
@@ -19,7 +21,6 @@ struct sdl_options {
     int window_h = 1026;
     std::string title = "Blokkelo";
     std::string asset_dir = "assets";  // holds sprites/ and fonts/
-    std::string music_file;            // empty: no music
 };
 
 class sdl_backend final : public backend {
@@ -36,7 +37,7 @@ public:
     int display_height() const override;
     void set_window_size(int w, int h) override;
 
-    void begin_frame(const view_mapping& mapping) override;
+    void begin_frame(const view_mapping& mapping, colour backdrop) override;
     void draw_sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
                      double alpha) override;
     void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) override;
@@ -49,22 +50,19 @@ public:
 
     bool save_png(const std::string& path) override;
 
-    // Hands window events to the game's input; false once the window has been closed.
-    // Headless there are no events: always true.
-    bool pump(input& in);
-    // Starts the music file looping; without a file, headless or without a sound device, nothing.
-    void play_music_loop();
-    // Holds the desktop game at 60 frames a second; returns at once when headless.
-    void wait_for_next_frame();
-
     bool headless() const;
     // Number of text lines rasterised so far, and lines held in the cache now.
     long long text_rasterisations() const;
     int cached_text_lines() const;
+    // Frames of a sprite that are rasterised and held as textures now.
+    int sprite_textures(int sprite) const;
+
+    // The SDL side's own state, for the window's events and the pacer. Its type is declared in
+    // a header private to runtime/sdl/.
+    sdl_state& internals() { return *s_; }
 
 private:
-    struct state;
-    std::unique_ptr<state> s_;
+    std::unique_ptr<sdl_state> s_;
 };
 
 }  // namespace blokkelo

@@ -1,5 +1,5 @@
 // Sizes, origins and frame counts of every sprite, and the faces and sizes of the fonts.
-#include "screens/art.hpp"
+#include "game/art.hpp"
 
 namespace blokkelo {
 

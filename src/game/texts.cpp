@@ -1,7 +1,10 @@
 // The text table: nine keys by five languages, looked up at every draw.
-#include "screens/texts.hpp"
+#include "game/texts.hpp"
 
 #include <array>
+
+#include "game/globals.hpp"
+#include "game/palette.hpp"
 
 namespace blokkelo {
 
@@ -48,7 +51,7 @@ std::optional<std::string_view> lookup_text(text_key key, int taal) {
 }
 
 void draw_localised(world& w, text_key key, int font, double x, double y, double scale) {
-    if (auto text = lookup_text(key, w.globals().taal))
+    if (auto text = lookup_text(key, globals(w).taal))
         w.draw_text(font, *text, x, y, palette::white, scale);
 }
 

@@ -1,5 +1,7 @@
-// The screen order of the game and the hook that installs the game into a runtime.
+// The game assembled: its art, its seven screens and its keys in the dump.
 #pragma once
+
+#include <vector>
 
 #include "runtime/world.hpp"
 
@@ -8,7 +10,7 @@ namespace blokkelo {
 // The seven screens in their fixed order.
 std::vector<screen_def> game_screens();
 
-// Gives the world the game's art and screens and asks for the first screen.
+// Gives the world the game's art, screens and dump keys, and asks for the start screen.
 void install_game(world& w);
 
 }  // namespace blokkelo

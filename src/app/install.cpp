@@ -1,0 +1,55 @@
+// The screen table: each screen's size, what it places when it starts, and its backdrop.
+#include "app/install.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "game/art.hpp"
+#include "game/globals.hpp"
+#include "game/palette.hpp"
+#include "game/screen_names.hpp"
+#include "puzzle/board_screen.hpp"
+
+namespace blokkelo {
+
+namespace {
+constexpr double design_w = 1920;
+constexpr double design_h = 1080;
+// Wide enough for the view to bring the last of 30 tiles, 600 apart from x 300, into view.
+constexpr double selection_w = 300 + 600 * 29 + 300;
+
+template <class T>
+std::function<void(world&)> place() {
+    return [](world& w) { w.create<T>(0, 0, 0); };
+}
+
+// The game's own keys in every dump line.
+void dump_game(const world& w, nlohmann::json& out) {
+    out["puzzel"] = globals(w).puzzel;
+    out["taal"] = globals(w).taal;
+    out["banner"] = {{"state", "none"}};
+}
+
+}  // namespace
+
+std::vector<screen_def> game_screens() {
+    using namespace screen;
+    return {
+        {rm_init, design_w, design_h, {}},
+        {rm_splash, design_w, design_h, {}},
+        {rm_splash2, design_w, design_h, {}},
+        {rm_menu, design_w, design_h, {}, palette::menu_green},
+        {rm_menu2, selection_w, design_h, {}, palette::selection_purple},
+        {rm_game, design_w, design_h, place<create_game>(), palette::board_blue},
+        {rm_tut, design_w, design_h, {}, palette::tutorial_yellow},
+    };
+}
+
+void install_game(world& w) {
+    w.set_assets(game_assets());
+    w.set_screens(game_screens());
+    w.set_dump_hook(dump_game);
+    // Until the start-up and menu screens are built, the game opens on the puzzle screen.
+    w.goto_screen(screen::rm_game);
+}
+
+}  // namespace blokkelo

@@ -1,0 +1,18 @@
+// The values that live for the whole run, whatever screen is shown: language and puzzle choice.
+#pragma once
+
+#include "runtime/world.hpp"
+
+namespace blokkelo {
+
+struct game_globals {
+    int taal = 0;    // language index, 0 Dutch .. 4 German; as read from the settings file
+    int puzzel = 0;  // puzzle selector: 0..29 board puzzle puzzel + 1, or puzzel_random
+};
+
+// The puzzle selector's value for random mode: the menu's surprise button.
+inline constexpr int puzzel_random = 50;
+
+inline game_globals& globals(const world& w) { return w.attachment<game_globals>(); }
+
+}  // namespace blokkelo

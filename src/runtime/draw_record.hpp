@@ -1,0 +1,29 @@
+// A frame's draw calls kept in order, to look at in tests or to replay into a backend later.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "runtime/backend.hpp"
+
+namespace blokkelo {
+
+class draw_record {
+public:
+    void clear() { calls_.clear(); }
+    void sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
+                double alpha);
+    void rect(double x1, double y1, double x2, double y2, colour c, double alpha);
+    void text(int font, std::string_view text, double x, double y, colour c, double alpha,
+              double scale);
+
+    const std::vector<draw_call>& calls() const { return calls_; }
+    void swap(draw_record& other) noexcept { calls_.swap(other.calls_); }
+    // Draws every kept call into `b`, between a begin_frame and end_frame of the caller's.
+    void replay(backend& b) const;
+
+private:
+    std::vector<draw_call> calls_;
+};
+
+}  // namespace blokkelo

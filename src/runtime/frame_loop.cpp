@@ -1,0 +1,14 @@
+// Runs frames: events first, then the frame, then the wait.
+#include "runtime/frame_loop.hpp"
+
+namespace blokkelo {
+
+void frame_loop::run() {
+    while (!world_.ended() && events_.pump(world_) && !world_.ended()) {
+        world_.step();
+        ++frames_run_;
+        pacer_.wait_for_next_frame();
+    }
+}
+
+}  // namespace blokkelo

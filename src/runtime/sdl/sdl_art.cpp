@@ -1,0 +1,176 @@
+// Rasterises the SVG art with SDL_image at the display's pixel size and draws its textures.
+#include "runtime/sdl/sdl_art.hpp"
+
+#include <SDL_image.h>
+
+#include <exception>
+#include <iostream>
+#include <utility>
+
+namespace blokkelo::sdl_detail {
+
+void sdl_art::load(const std::vector<sprite_def>& sprites, std::string sprite_dir) {
+    sprites_.clear();
+    for (const sprite_def& d : sprites) {
+        sprite_slot s;
+        s.def = d;
+        s.frames.resize(static_cast<std::size_t>(std::max(0, d.frames)));
+        sprites_.push_back(std::move(s));
+    }
+    dir_ = std::move(sprite_dir);
+    reported_.clear();
+}
+
+bool sdl_art::valid(int sprite) {
+    if (sprite >= 0 && static_cast<std::size_t>(sprite) < sprites_.size()) return true;
+    if (reported_.insert(sprite).second) std::cerr << "sdl: no sprite number " << sprite << '\n';
+    return false;
+}
+
+void sdl_art::mark_drawn(int sprite) {
+    if (sprite >= 0 && static_cast<std::size_t>(sprite) < sprites_.size())
+        sprites_[static_cast<std::size_t>(sprite)].last_drawn = frame_;
+}
+
+// A splash frame at full screen is several megabytes: once the animation has moved on, or the
+// screen is gone, its pictures are let go at once.
+void sdl_art::end_frame() {
+    for (sprite_slot& s : sprites_) {
+        if (!s.def.stream || s.last_drawn == frame_) continue;
+        for (sprite_frame& f : s.frames) f.texture.reset();
+    }
+}
+
+void sdl_art::drop_textures() {
+    for (sprite_slot& s : sprites_)
+        for (sprite_frame& f : s.frames) f.texture.reset();
+}
+
+int sdl_art::live_textures(int sprite) const {
+    if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return 0;
+    int n = 0;
+    for (const sprite_frame& f : sprites_[static_cast<std::size_t>(sprite)].frames)
+        if (f.texture) ++n;
+    return n;
+}
+
+std::string sdl_art::path(const sprite_def& d, int frame) const {
+    return dir_ + "/" + std::string(d.name) + "_" + std::to_string(frame) + ".svg";
+}
+
+void sdl_art::report(sprite_frame& f, const std::string& source, const char* why) {
+    f.failed = true;
+    std::cerr << "sdl: cannot draw sprite " << source << ": " << why << '\n';
+}
+
+void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int frame, int w, int h) {
+    const sprite_def& d = s.def;
+    sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
+    slot.texture.reset();
+    // A stream sprite shows one frame at a time: the one before goes before this one is made.
+    if (d.stream)
+        for (sprite_frame& other : s.frames) other.texture.reset();
+
+    std::string source;
+    std::string svg;
+    if (d.generate) {
+        source = std::string(d.name) + " frame " + std::to_string(frame);
+        try {
+            svg = d.generate(frame);
+        } catch (const std::exception& e) {
+            report(slot, source, e.what());
+            return;
+        }
+    } else {
+        source = path(d, frame);
+        std::size_t size = 0;
+        SDL_RWops* file = SDL_RWFromFile(source.c_str(), "rb");
+        void* data = file ? SDL_LoadFile_RW(file, &size, 1) : nullptr;
+        if (!data) {
+            report(slot, source, SDL_GetError());
+            return;
+        }
+        svg.assign(static_cast<const char*>(data), size);
+        SDL_free(data);
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) {
+        report(slot, source, SDL_GetError());
+        return;
+    }
+    surface_ptr img;
+    if (IMG_isSVG(rw))
+        img.reset(IMG_LoadSizedSVG_RW(rw, w, h));
+    else
+        SDL_SetError("not SVG art");
+    SDL_RWclose(rw);
+    svg = std::string();  // a splash frame's text is large: free it before the texture is made
+    if (!img) {
+        report(slot, source, SDL_GetError());
+        return;
+    }
+    slot.texture.reset(SDL_CreateTextureFromSurface(renderer, img.get()));
+    if (!slot.texture) {
+        report(slot, source, SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(slot.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(slot.texture.get(), SDL_ScaleModeLinear);
+    slot.w = w;
+    slot.h = h;
+    slot.texture_w = img->w;
+    slot.texture_h = img->h;
+    // The art is scaled uniformly to fit the size asked for.
+    slot.pixels_per_unit = std::min(w / d.width, h / d.height);
+}
+
+void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
+                   int frame, double x, double y, double xs, double ys, double alpha) {
+    if (!valid(sprite)) return;
+    sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
+    s.last_drawn = frame_;
+    const sprite_def& d = s.def;
+    if (s.frames.empty() || d.width <= 0 || d.height <= 0) return;
+    const Uint8 a = to_byte(alpha);
+    if (a == 0 || xs == 0 || ys == 0) return;
+    frame = std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1);
+    sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
+    if (slot.failed) return;
+
+    const int w = to_pixels(d.width, scale);
+    const int h = to_pixels(d.height, scale);
+    if (!slot.texture || slot.w != w || slot.h != h) rasterise(renderer, s, frame, w, h);
+    if (!slot.texture) return;
+
+    // Place by the texture's own pixels so that unscaled art lands 1:1 on the display.
+    const double ppu = slot.pixels_per_unit;
+    double left = mapping.to_display_x(x) - d.origin_x * ppu * xs;
+    double top = mapping.to_display_y(y) - d.origin_y * ppu * ys;
+    double right = left + slot.texture_w * xs;
+    double bottom = top + slot.texture_h * ys;
+    int flip = SDL_FLIP_NONE;
+    if (right < left) {
+        std::swap(left, right);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (bottom < top) {
+        std::swap(top, bottom);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    if (near_one(xs) && near_one(ys)) {
+        left = std::round(left);
+        top = std::round(top);
+        right = left + slot.texture_w;
+        bottom = top + slot.texture_h;
+    }
+    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
+                        static_cast<float>(right - left), static_cast<float>(bottom - top)};
+    SDL_SetTextureAlphaMod(slot.texture.get(), a);
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer, slot.texture.get(), nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer, slot.texture.get(), nullptr, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace blokkelo::sdl_detail

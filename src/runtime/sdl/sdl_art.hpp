@@ -1,0 +1,61 @@
+// The game's SVG art as textures at the display's pixel size (private to the SDL side).
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/assets.hpp"
+#include "runtime/backend.hpp"
+#include "runtime/sdl/sdl_handles.hpp"
+
+namespace blokkelo::sdl_detail {
+
+// Every sprite frame is rasterised on its first draw at the size the display shows it, and again
+// when that size changes. Stream sprites (the splash animations, each frame a full screen drawn
+// once) keep only the frame being drawn, and let it go in the first frame that does not draw them.
+class sdl_art {
+public:
+    void load(const std::vector<sprite_def>& sprites, std::string sprite_dir);
+
+    // Called by the backend around every frame of the game, drawn or only recorded.
+    void begin_frame() { ++frame_; }
+    void end_frame();
+    // The sprite is part of this frame (recorded runs draw it later, or never).
+    void mark_drawn(int sprite);
+
+    void draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
+              int frame, double x, double y, double xscale, double yscale, double alpha);
+
+    // Forgets every texture (they are rasterised again on their next draw).
+    void drop_textures();
+    int live_textures(int sprite) const;
+
+private:
+    struct sprite_frame {
+        texture_ptr texture;
+        int w = 0;  // the pixel size asked for: the sprite's size at the display scale
+        int h = 0;
+        int texture_w = 0;  // what the rasteriser made, which can be a pixel more or less
+        int texture_h = 0;
+        double pixels_per_unit = 1;
+        bool failed = false;
+    };
+    struct sprite_slot {
+        sprite_def def;
+        std::vector<sprite_frame> frames;
+        long long last_drawn = -1;  // the game frame that last drew it
+    };
+
+    bool valid(int sprite);
+    std::string path(const sprite_def& d, int frame) const;
+    void rasterise(SDL_Renderer* renderer, sprite_slot& s, int frame, int w, int h);
+    static void report(sprite_frame& f, const std::string& source, const char* why);
+
+    std::vector<sprite_slot> sprites_;
+    std::string dir_;
+    std::set<int> reported_;
+    long long frame_ = 0;
+};
+
+}  // namespace blokkelo::sdl_detail

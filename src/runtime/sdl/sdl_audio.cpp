@@ -1,0 +1,84 @@
+// Plays the game's music with SDL_mixer, or stays silent where there is no sound to be had.
+#include "runtime/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <iostream>
+#include <set>
+
+namespace blokkelo {
+
+namespace {
+
+struct music_free {
+    void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+};
+using music_ptr = std::unique_ptr<Mix_Music, music_free>;
+
+}  // namespace
+
+struct sdl_audio::state {
+    std::string dir;
+    bool open = false;
+    music_ptr music;
+    std::string track;                           // the track `music` holds
+    std::set<std::string, std::less<>> missing;  // tracks that could not be loaded, said once
+    int starts = 0;
+};
+
+sdl_audio::sdl_audio(std::string music_dir, bool enabled) : s_(std::make_unique<state>()) {
+    s_->dir = std::move(music_dir);
+    if (!enabled) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "sdl: no sound device, playing silently: " << SDL_GetError() << '\n';
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        std::cerr << "sdl: no sound device, playing silently: " << Mix_GetError() << '\n';
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    s_->open = true;
+}
+
+sdl_audio::~sdl_audio() {
+    if (!s_->open) return;
+    Mix_HaltMusic();
+    s_->music.reset();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool sdl_audio::device_open() const { return s_->open; }
+
+int sdl_audio::music_starts() const { return s_->starts; }
+
+// The mixer has one music channel and the game one track at a time, so there is nothing for a
+// priority to choose between: the newest request is what plays.
+void sdl_audio::play_music(std::string_view track, bool loop, int /*priority*/) {
+    if (!s_->open) return;
+    // The music already under way carries on: a screen that asks again does not restart it.
+    if (s_->music && s_->track == track && Mix_PlayingMusic()) return;
+    if (!s_->music || s_->track != track) {
+        Mix_HaltMusic();
+        s_->music.reset();
+        s_->track.clear();
+        if (s_->missing.count(track) != 0) return;
+        const std::string path = s_->dir + "/" + std::string(track) + ".ogg";
+        s_->music.reset(Mix_LoadMUS(path.c_str()));
+        if (!s_->music) {
+            s_->missing.emplace(track);
+            std::cerr << "sdl: cannot load music " << path << ": " << Mix_GetError() << '\n';
+            return;
+        }
+        s_->track = std::string(track);
+    }
+    if (Mix_PlayMusic(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
+}
+
+}  // namespace blokkelo

@@ -1,0 +1,37 @@
+// The window's events into the game's input, and the pacing that holds 60 frames a second.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/sdl/sdl_backend.hpp"
+#include "runtime/services.hpp"
+
+namespace blokkelo {
+
+// Pointer and key events of the window go into the world's input; closing the window ends the
+// run. Headless there is no window and no event.
+class sdl_events final : public event_source {
+public:
+    explicit sdl_events(sdl_backend& backend) : backend_(backend) {}
+    bool pump(world& w) override;
+
+private:
+    sdl_backend& backend_;
+};
+
+// Sleeps to the next frame in a window (or leaves it to vsync on a 60 Hz display); headless
+// runs go as fast as they can.
+class sdl_pacer final : public frame_pacer {
+public:
+    explicit sdl_pacer(sdl_backend& backend);
+    void wait_for_next_frame() override;
+
+private:
+    bool window_;
+    bool sleep_;  // false while vsync holds the rate by itself
+    std::uint64_t next_due_ = 0;
+    std::uint64_t last_wait_ = 0;
+    double average_interval_;
+};
+
+}  // namespace blokkelo

@@ -1,0 +1,51 @@
+// Owning handles for SDL objects and the small conversions the SDL side shares (private).
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace blokkelo::sdl_detail {
+
+struct texture_free {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct surface_free {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct font_free {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using texture_ptr = std::unique_ptr<SDL_Texture, texture_free>;
+using surface_ptr = std::unique_ptr<SDL_Surface, surface_free>;
+using font_ptr = std::unique_ptr<TTF_Font, font_free>;
+
+// Lets maps keyed by std::string be searched with a string_view, without building a string.
+struct text_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class value>
+using text_map = std::unordered_map<std::string, value, text_hash, std::equal_to<>>;
+
+inline Uint8 to_byte(double alpha) {
+    if (!(alpha > 0)) return 0;
+    if (alpha >= 1) return 255;
+    return static_cast<Uint8>(std::lround(alpha * 255));
+}
+
+// A length in design units at `scale` display pixels per unit, never less than one pixel.
+inline int to_pixels(double units, double scale) {
+    return std::max(1, static_cast<int>(std::lround(units * scale)));
+}
+
+inline bool near_one(double v) { return std::abs(std::abs(v) - 1) < 1e-9; }
+
+}  // namespace blokkelo::sdl_detail

@@ -1,0 +1,152 @@
+// Measures and draws text with SDL_ttf, each line rendered once and kept as a texture.
+#include "runtime/sdl/sdl_text.hpp"
+
+#include <iostream>
+#include <utility>
+
+namespace blokkelo::sdl_detail {
+
+namespace {
+
+// Lines not drawn for this many passes leave the cache; the cache is swept this often.
+constexpr long long text_keep_passes = 180;
+constexpr long long text_sweep_every = 60;
+constexpr std::size_t text_cache_limit = 1500;
+constexpr std::size_t width_cache_limit = 4096;
+
+}  // namespace
+
+void sdl_text::load(const std::vector<font_def>& fonts, std::string font_dir) {
+    fonts_.clear();
+    for (const font_def& d : fonts) {
+        font_slot f;
+        f.def = d;
+        fonts_.push_back(std::move(f));
+    }
+    dir_ = std::move(font_dir);
+    reported_.clear();
+}
+
+void sdl_text::close() { fonts_.clear(); }
+
+void sdl_text::drop_textures() {
+    for (font_slot& f : fonts_) f.lines.clear();
+}
+
+// The font at the pixel size of `scale`, or nullptr when it cannot be opened.
+sdl_text::font_slot* sdl_text::at_scale(int font, double scale) {
+    if (font < 0 || static_cast<std::size_t>(font) >= fonts_.size()) {
+        if (reported_.insert(font).second) std::cerr << "sdl: no font number " << font << '\n';
+        return nullptr;
+    }
+    font_slot& f = fonts_[static_cast<std::size_t>(font)];
+    if (f.failed) return nullptr;
+    const int px = to_pixels(f.def.size, scale);
+    if (f.font && f.pixels == px) return &f;
+    f.widths.clear();
+    f.lines.clear();
+    if (!f.font) {
+        const std::string path = dir_ + "/" + std::string(f.def.file);
+        f.font.reset(TTF_OpenFont(path.c_str(), px));
+        if (!f.font) {
+            f.failed = true;
+            std::cerr << "sdl: cannot open font " << path << ": " << TTF_GetError() << '\n';
+            return nullptr;
+        }
+    } else if (TTF_SetFontSize(f.font.get(), px) != 0) {
+        f.failed = true;
+        f.font.reset();
+        std::cerr << "sdl: cannot size font " << f.def.name << ": " << TTF_GetError() << '\n';
+        return nullptr;
+    }
+    f.pixels = px;
+    return &f;
+}
+
+double sdl_text::width(int font, std::string_view text, double scale) {
+    if (text.empty()) return 0;
+    font_slot* f = at_scale(font, scale);
+    if (!f) return 0;
+    auto it = f->widths.find(text);
+    if (it == f->widths.end()) {
+        if (f->widths.size() >= width_cache_limit) f->widths.clear();
+        int w = 0;
+        int h = 0;
+        std::string line(text);
+        if (TTF_SizeUTF8(f->font.get(), line.c_str(), &w, &h) != 0) w = 0;
+        it = f->widths.emplace(std::move(line), static_cast<double>(w)).first;
+    }
+    return it->second / scale;
+}
+
+double sdl_text::line_height(int font, double scale) {
+    font_slot* f = at_scale(font, scale);
+    if (!f) {
+        if (font >= 0 && static_cast<std::size_t>(font) < fonts_.size())
+            return fonts_[static_cast<std::size_t>(font)].def.size;
+        return 0;
+    }
+    return TTF_FontLineSkip(f->font.get()) / scale;
+}
+
+void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int font,
+                    std::string_view text, double x, double y, colour c, double alpha,
+                    double extra) {
+    const Uint8 a = to_byte(alpha);
+    if (text.empty() || a == 0 || !(extra > 0)) return;
+    font_slot* f = at_scale(font, scale);
+    if (!f) return;
+    auto it = f->lines.find(text);
+    if (it == f->lines.end()) {
+        std::string line(text);
+        surface_ptr img(
+            TTF_RenderUTF8_Blended(f->font.get(), line.c_str(), SDL_Color{255, 255, 255, 255}));
+        text_line entry;
+        if (img) {
+            entry.texture.reset(SDL_CreateTextureFromSurface(renderer, img.get()));
+            entry.w = img->w;
+            entry.h = img->h;
+        }
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+        }
+        ++rasterised_;
+        it = f->lines.emplace(std::move(line), std::move(entry)).first;
+    }
+    text_line& entry = it->second;
+    entry.last_used = pass_;
+    if (!entry.texture) return;
+    double left = mapping.to_display_x(x);
+    double top = mapping.to_display_y(y);
+    if (near_one(extra)) {
+        left = std::round(left);
+        top = std::round(top);
+    }
+    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
+                        static_cast<float>(entry.w * extra), static_cast<float>(entry.h * extra)};
+    SDL_SetTextureColorMod(entry.texture.get(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(entry.texture.get(), a);
+    SDL_RenderCopyF(renderer, entry.texture.get(), nullptr, &dst);
+}
+
+std::size_t sdl_text::cached_lines() const {
+    std::size_t n = 0;
+    for (const font_slot& f : fonts_) n += f.lines.size();
+    return n;
+}
+
+// Lines unused for a while leave the cache; if it is still too big, all but this pass's.
+void sdl_text::end_pass() {
+    const bool full = cached_lines() > text_cache_limit;
+    if (!full && pass_ % text_sweep_every != 0) return;
+    for (font_slot& f : fonts_)
+        std::erase_if(f.lines, [&](const auto& kv) {
+            return pass_ - kv.second.last_used > text_keep_passes;
+        });
+    if (cached_lines() > text_cache_limit)
+        for (font_slot& f : fonts_)
+            std::erase_if(f.lines, [&](const auto& kv) { return kv.second.last_used != pass_; });
+}
+
+}  // namespace blokkelo::sdl_detail

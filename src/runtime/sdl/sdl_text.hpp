@@ -1,0 +1,62 @@
+// The game's fonts through SDL_ttf, with measured widths and rendered lines kept (private).
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/assets.hpp"
+#include "runtime/backend.hpp"
+#include "runtime/sdl/sdl_handles.hpp"
+
+namespace blokkelo::sdl_detail {
+
+// A font is opened at the pixel size the display scale gives it, and opened again at a new size
+// when the scale changes. Each line of text is rendered once, white, into a texture that every
+// draw tints and stretches; lines not drawn for a while leave the cache.
+class sdl_text {
+public:
+    void load(const std::vector<font_def>& fonts, std::string font_dir);
+    // Closes every font: before TTF_Quit.
+    void close();
+
+    double width(int font, std::string_view text, double scale);
+    double line_height(int font, double scale);
+
+    // One drawing pass over the display (a shown frame, or a recorded one replayed).
+    void begin_pass() { ++pass_; }
+    void draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int font,
+              std::string_view text, double x, double y, colour c, double alpha, double extra);
+    void end_pass();
+
+    void drop_textures();
+    long long rasterisations() const { return rasterised_; }
+    std::size_t cached_lines() const;
+
+private:
+    struct text_line {
+        texture_ptr texture;
+        int w = 0;
+        int h = 0;
+        long long last_used = 0;
+    };
+    struct font_slot {
+        font_def def;
+        font_ptr font;
+        int pixels = 0;  // the size the font is open at
+        bool failed = false;
+        text_map<double> widths;    // pixel widths at the current size
+        text_map<text_line> lines;  // white lines at the current size
+    };
+
+    font_slot* at_scale(int font, double scale);
+
+    std::vector<font_slot> fonts_;
+    std::string dir_;
+    std::set<int> reported_;
+    long long pass_ = 0;
+    long long rasterised_ = 0;
+};
+
+}  // namespace blokkelo::sdl_detail

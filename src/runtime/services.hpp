@@ -1,0 +1,82 @@
+// The services a platform gives the runtime beside drawing: music, events and frame pacing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace blokkelo {
+
+class world;
+
+// Music: one track at a time, started by name. A machine without sound plays silently.
+class audio {
+public:
+    virtual ~audio() = default;
+    virtual void play_music(std::string_view track, bool loop, int priority) = 0;
+};
+
+// Keeps what was asked of it, for tests and for runs without sound.
+class null_audio : public audio {
+public:
+    struct request {
+        std::string track;
+        bool loop = false;
+        int priority = 0;
+    };
+    void play_music(std::string_view track, bool loop, int priority) override {
+        requests_.push_back({std::string(track), loop, priority});
+    }
+    const std::vector<request>& requests() const { return requests_; }
+
+private:
+    std::vector<request> requests_;
+};
+
+// Where a frame's outside events come from: a window, a script, a frame budget. The loop asks
+// once before every frame; false ends the run.
+class event_source {
+public:
+    virtual ~event_source() = default;
+    virtual bool pump(world& w) = 0;
+};
+
+// Runs a fixed number of frames: headless runs without a script, and tests.
+class frame_budget : public event_source {
+public:
+    explicit frame_budget(long long frames) : left_(frames) {}
+    bool pump(world&) override { return left_-- > 0; }
+
+private:
+    long long left_;
+};
+
+// Several sources at once (a window and a script): every one is asked each frame, and the run
+// ends as soon as any of them ends it.
+class event_sources : public event_source {
+public:
+    explicit event_sources(std::vector<event_source*> sources) : sources_(std::move(sources)) {}
+    bool pump(world& w) override {
+        bool go_on = true;
+        for (event_source* s : sources_)
+            if (go_on) go_on = s->pump(w);
+        return go_on;
+    }
+
+private:
+    std::vector<event_source*> sources_;
+};
+
+// Holds the frame rate between frames: a window waits, headless runs and tests do not.
+class frame_pacer {
+public:
+    virtual ~frame_pacer() = default;
+    virtual void wait_for_next_frame() = 0;
+};
+
+class no_pacing : public frame_pacer {
+public:
+    void wait_for_next_frame() override {}
+};
+
+}  // namespace blokkelo

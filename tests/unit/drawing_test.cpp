@@ -1,0 +1,103 @@
+// What the board, the popup and the code column put on the screen, read from the draw record.
+#include <gtest/gtest.h>
+
+#include "game/art.hpp"
+#include "game/palette.hpp"
+#include "game/texts.hpp"
+#include "game_fixture.hpp"
+#include "puzzle/code_text.hpp"
+#include "puzzle/game_control.hpp"
+#include "puzzle/popup_gehaald.hpp"
+
+namespace blokkelo::testing {
+namespace {
+
+class drawing_test : public game_test {
+protected:
+    // Runs one frame with the record on and returns what it drew.
+    std::vector<draw_call> drawn_frame() {
+        backend.record(true);
+        frames(1);
+        return backend.calls();
+    }
+};
+
+TEST_F(drawing_test, each_cell_shows_its_set_as_its_frame_at_its_place) {
+    start_puzzle(0);
+    cell(5)->set = 1;
+    cell(6)->set = 0;
+    std::vector<draw_call> cells;
+    for (const auto& c : drawn_frame())
+        if (c.what == draw_call::type::sprite && c.id == spr_vierkant) cells.push_back(c);
+    ASSERT_EQ(cells.size(), 108u);
+    for (const draw_call& c : cells) {
+        const vierkant* v = nullptr;
+        w.each<vierkant>([&](vierkant& e) {
+            if (e.x == c.x && e.y == c.y) v = &e;
+        });
+        ASSERT_NE(v, nullptr) << "a cell drawn where no cell stands";
+        EXPECT_EQ(c.frame, v->set) << "cell " << v->idd;
+        EXPECT_DOUBLE_EQ(c.x2, v->escale);
+    }
+}
+
+TEST_F(drawing_test, the_popup_dims_the_view_and_heads_its_card_scaled_by_its_pop_in) {
+    start_puzzle(0);
+    solve_board(1);
+    frames(20);
+    ASSERT_TRUE(w.exists<popup_gehaald>());
+    const auto calls = drawn_frame();
+    const popup_gehaald& p = *w.first<popup_gehaald>();
+    ASSERT_GT(p.escale, 0);
+    ASSERT_LT(p.etime, p.eduration) << "check mid pop-in, where the scale matters";
+    bool dimmed = false, card = false, heading = false;
+    for (const auto& c : calls) {
+        if (c.what == draw_call::type::rect && c.c == palette::black) {
+            dimmed = true;
+            EXPECT_NEAR(c.alpha, 0.4 * p.escale, 1e-12);
+            EXPECT_EQ(rect(c.x, c.y, c.x2 - c.x, c.y2 - c.y), w.view()) << "the whole view";
+        }
+        if (c.what == draw_call::type::sprite && c.id == spr_popup) {
+            card = true;
+            EXPECT_DOUBLE_EQ(c.x, p.x);
+            EXPECT_DOUBLE_EQ(c.x2, p.escale);
+        }
+        if (c.what == draw_call::type::text && c.text == "Goed gedaan!") {
+            heading = true;
+            EXPECT_EQ(c.id, fnt_titel);
+            EXPECT_EQ(c.c, palette::white);
+            EXPECT_DOUBLE_EQ(c.scale, p.escale);
+            const double h = w.line_height(fnt_titel) * p.escale;
+            EXPECT_NEAR(c.y + h / 2, p.y - 244 * p.escale, 1e-9);
+            EXPECT_NEAR(c.x + w.text_width(fnt_titel, c.text) * p.escale / 2, 960, 1e-9);
+        }
+    }
+    EXPECT_TRUE(dimmed && card && heading);
+}
+
+TEST_F(drawing_test, the_board_code_starts_at_the_controllers_origin_in_its_font) {
+    start_puzzle(0);
+    const game_control& gc = *w.first<game_control>();
+    const std::string first =
+        gc.split.texts[0][0].empty() ? gc.split.texts[0][1] : gc.split.texts[0][0];
+    for (const auto& c : drawn_frame()) {
+        if (c.what != draw_call::type::text || c.text != first) continue;
+        EXPECT_EQ(c.id, fnt_line_code);
+        const double half_w = w.text_width(fnt_line_code, c.text) / 2;
+        EXPECT_NEAR(c.x + half_w, 960 - 725, 1e-9) << "the first segment centres at x0";
+        EXPECT_NEAR(c.y + w.line_height(fnt_line_code) / 2, 540 - 434, 1e-9) << "and at y0";
+        return;
+    }
+    ADD_FAILURE() << "the first segment '" << first << "' was not drawn";
+}
+
+// A space breaks the line once the text before it is maxwidth - 200 wide, not before.
+TEST_F(drawing_test, a_space_breaks_the_line_exactly_at_the_width_limit) {
+    start_puzzle(0);
+    const double four = w.text_width(0, "1234");
+    EXPECT_EQ(draw_vooraf(w, "1234 5", 0, four + 200).texts.size(), 2u) << "at the limit";
+    EXPECT_EQ(draw_vooraf(w, "1234 5", 0, four + 200.5).texts.size(), 1u) << "just under it";
+}
+
+}  // namespace
+}  // namespace blokkelo::testing
