@@ -1,5 +1,5 @@
 // The cost of one frame (update and draw submission) on the null backend: the puzzle screen,
-// with and without its popup.
+// with and without its popup, and the main menu with the parental gate open.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +13,8 @@
 #include "puzzle/vierkant.hpp"
 #include "runtime/null_backend.hpp"
 #include "runtime/world.hpp"
+#include "screens/menu.hpp"
+#include "screens/parental_gate.hpp"
 
 namespace {
 
@@ -63,6 +65,25 @@ void bm_puzzle_frame_with_popup(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(s.backend.call_count());
 }
 BENCHMARK(bm_puzzle_frame_with_popup)->Unit(benchmark::kMicrosecond);
+
+// The menu from launch, with the gate open and its four answer buttons standing.
+void bm_menu_frame_with_gate(benchmark::State& state) {
+    bench_game g;
+    for (int i = 0; i < 400 && g.w.screen_name() != screen::rm_menu; ++i) g.w.step();
+    const but_taal* flag = g.w.first<but_taal>();
+    if (flag == nullptr) {
+        state.SkipWithError("the menu did not open");
+        return;
+    }
+    g.w.raw_input().pointer_down(flag->x, flag->y);
+    g.run(2);
+    g.w.raw_input().pointer_up();
+    g.run(80);
+    if (g.w.count<antwoord_gate>() != 4) state.SkipWithError("the gate did not open");
+    for (auto _ : state) g.w.step();
+    state.counters["draw_calls"] = static_cast<double>(g.backend.call_count());
+}
+BENCHMARK(bm_menu_frame_with_gate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

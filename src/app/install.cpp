@@ -7,7 +7,11 @@
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
+#include "game/splash_art.hpp"
+#include "platform/ads.hpp"
 #include "puzzle/board_screen.hpp"
+#include "screens/menu.hpp"
+#include "screens/startup.hpp"
 
 namespace blokkelo {
 
@@ -22,11 +26,16 @@ std::function<void(world&)> place() {
     return [](world& w) { w.create<T>(0, 0, 0); };
 }
 
+template <class T>
+std::function<void(world&)> place_centred() {
+    return [](world& w) { w.create<T>(w.screen_width() / 2, w.screen_height() / 2, 0); };
+}
+
 // The game's own keys in every dump line.
 void dump_game(const world& w, nlohmann::json& out) {
     out["puzzel"] = globals(w).puzzel;
     out["taal"] = globals(w).taal;
-    out["banner"] = {{"state", "none"}};
+    out["banner"] = ads_state(w);
 }
 
 }  // namespace
@@ -34,10 +43,10 @@ void dump_game(const world& w, nlohmann::json& out) {
 std::vector<screen_def> game_screens() {
     using namespace screen;
     return {
-        {rm_init, design_w, design_h, {}},
-        {rm_splash, design_w, design_h, {}},
-        {rm_splash2, design_w, design_h, {}},
-        {rm_menu, design_w, design_h, {}, palette::menu_green},
+        {rm_init, design_w, design_h, place<init>(), splash_trovik_backdrop},
+        {rm_splash, design_w, design_h, place_centred<splash_trovik>(), splash_trovik_backdrop},
+        {rm_splash2, design_w, design_h, place<create_splash>(), splash_lumbastel_backdrop},
+        {rm_menu, design_w, design_h, place<create_menu>(), palette::menu_green},
         {rm_menu2, selection_w, design_h, {}, palette::selection_purple},
         {rm_game, design_w, design_h, place<create_game>(), palette::board_blue},
         {rm_tut, design_w, design_h, {}, palette::tutorial_yellow},
@@ -48,8 +57,7 @@ void install_game(world& w) {
     w.set_assets(game_assets());
     w.set_screens(game_screens());
     w.set_dump_hook(dump_game);
-    // Until the start-up and menu screens are built, the game opens on the puzzle screen.
-    w.goto_screen(screen::rm_game);
+    w.goto_screen(screen::rm_init);
 }
 
 }  // namespace blokkelo

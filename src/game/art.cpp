@@ -1,6 +1,8 @@
 // Sizes, origins and frame counts of every sprite, and the faces and sizes of the fonts.
 #include "game/art.hpp"
 
+#include "game/splash_art.hpp"
+
 namespace blokkelo {
 
 namespace {
@@ -20,6 +22,23 @@ asset_table make_assets() {
     t.sprites[spr_popup] = centred("spr_popup", 1040, 820, 1);
     t.sprites[spr_but_volgende] = centred("spr_but_volgende", 380, 150, 1);
     t.sprites[spr_but_popupterug] = centred("spr_but_popupterug", 180, 150, 1);
+    t.sprites[spr_splash_trovik] =
+        centred("spr_splash_trovik", splash_trovik_w, splash_trovik_h, splash_trovik_frames);
+    t.sprites[spr_splash_trovik].generate = splash_trovik_svg;
+    t.sprites[spr_splash_trovik].stream = true;
+    t.sprites[spr_splash_lumbastel] = centred("spr_splash_lumbastel", splash_lumbastel_w,
+                                              splash_lumbastel_h, splash_lumbastel_frames);
+    t.sprites[spr_splash_lumbastel].generate = splash_lumbastel_svg;
+    t.sprites[spr_splash_lumbastel].stream = true;
+    t.sprites[spr_but1_menu] = centred("spr_but1_menu", 500, 540, 1);
+    t.sprites[spr_but2_menu] = centred("spr_but2_menu", 500, 540, 1);
+    t.sprites[spr_but_menu3] = centred("spr_but_menu3", 500, 540, 1);
+    t.sprites[spr_but_close] = centred("spr_but_close", 128, 128, 1);
+    t.sprites[spr_but_taal] = centred("spr_but_taal", 176, 128, 5);
+    t.sprites[spr_but_settings] = centred("spr_but_settings", 128, 128, 1);
+    t.sprites[spr_parental_gate] = centred("spr_parental_gate", 1460, 800, 1);
+    t.sprites[spr_antwoord_gate] = centred("spr_antwoord_gate", 270, 170, 1);
+    t.sprites[spr_select_taal] = centred("spr_select_taal", 220, 150, 5);
 
     t.fonts.resize(font_count);
     t.fonts[fnt_line_code] = {"fnt_line_code", "Andika-Bold.ttf", 44};

@@ -6,14 +6,25 @@
 namespace blokkelo {
 
 enum sprite_id : int {
-    spr_vierkant,        // board cell: frame 0 blank, 1 coloured
-    spr_vierkant_groot,  // the tutorial's large cell, same frames
-    spr_but_terug,       // back arrow in a corner
-    spr_but_help,        // question mark: frame 0 puzzle screen, 1 tutorial screen
-    spr_bg_game,         // the picture behind the board
-    spr_popup,           // the success popup's card
-    spr_but_volgende,    // the popup's next button (labelled by the game)
-    spr_but_popupterug,  // the popup's back button
+    spr_vierkant,          // board cell: frame 0 blank, 1 coloured
+    spr_vierkant_groot,    // the tutorial's large cell, same frames
+    spr_but_terug,         // back arrow in a corner
+    spr_but_help,          // question mark: frame 0 puzzle screen, 1 tutorial screen
+    spr_bg_game,           // the picture behind the board
+    spr_popup,             // the success popup's card
+    spr_but_volgende,      // the popup's next button (labelled by the game)
+    spr_but_popupterug,    // the popup's back button
+    spr_splash_trovik,     // the makers' mark, drawn in code frame by frame
+    spr_splash_lumbastel,  // the game's title colouring itself in, drawn in code
+    spr_but1_menu,         // menu: practise one row
+    spr_but2_menu,         // menu: choose a puzzle
+    spr_but_menu3,         // menu: a surprise puzzle
+    spr_but_close,         // a cross in a corner: end the game
+    spr_but_taal,          // the current language's flag: frame = language index
+    spr_but_settings,      // a gear
+    spr_parental_gate,     // the card an adult answers on
+    spr_antwoord_gate,     // the face of an answer button
+    spr_select_taal,       // the language choice's flags: frame = language index
     sprite_count
 };
 

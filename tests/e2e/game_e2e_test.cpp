@@ -7,83 +7,29 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "e2e_fixture.hpp"
 #include "process.hpp"
 
 namespace blokkelo::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-class e2e : public ::testing::Test {
-protected:
-    e2e() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("blokkelo_e2e_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~e2e() override { fs::remove_all(dir); }
-
-    std::vector<std::string> headless(std::vector<std::string> extra = {}) {
-        std::vector<std::string> a{"--headless", "--platform", "android",
-                                   "--display",  "1920x1080",  "--seed",
-                                   "7",          "--log",      (dir / "log.txt").string(),
-                                   "--data-dir", dir.string()};
-        a.insert(a.end(), extra.begin(), extra.end());
-        return a;
-    }
-    run_result run_script(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        return run_game(headless({"--script", (dir / "script.txt").string()}));
-    }
-    std::vector<std::string> log_lines() const {
-        std::ifstream in(dir / "log.txt");
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
-    }
-    static std::vector<json> dumps(const std::string& out) {
-        std::vector<json> all;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) all.push_back(json::parse(line));
-        return all;
-    }
-    static std::vector<json> of_kind(const json& dump, const std::string& kind) {
-        std::vector<json> found;
-        for (const json& e : dump["entities"])
-            if (e["kind"] == kind) found.push_back(e);
-        return found;
-    }
-    static const json& cell(const json& dump, int idd) {
-        for (const json& e : dump["entities"])
-            if (e["kind"] == "vierkant" && e["fields"]["idd"] == idd) return e;
-        throw std::runtime_error("no cell " + std::to_string(idd));
-    }
-
-    fs::path dir;
-};
-
 TEST_F(e2e, taps_flip_the_top_left_cell_and_a_slide_off_changes_nothing) {
-    auto r = run_script(
-        "wait 2\n"
-        "tap 615 105\n"
-        "wait 30\n"
-        "dump\n"
-        "tap 615 105\n"
-        "wait 30\n"
-        "dump\n"
-        "down 615 105\n"
-        "wait 3\n"
-        "move 900 600\n"
-        "wait 2\n"
-        "up\n"
-        "wait 30\n"
-        "dump\n"
-        "shot " +
-        (dir / "board.png").string() + "\n");
+    auto r = run_script(to_board +
+                        "tap 615 105\n"
+                        "wait 30\n"
+                        "dump\n"
+                        "tap 615 105\n"
+                        "wait 30\n"
+                        "dump\n"
+                        "down 615 105\n"
+                        "wait 3\n"
+                        "move 900 600\n"
+                        "wait 2\n"
+                        "up\n"
+                        "wait 30\n"
+                        "dump\n"
+                        "shot " +
+                        (dir / "board.png").string() + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto d = dumps(r.out);
     ASSERT_EQ(d.size(), 3u);
@@ -122,7 +68,7 @@ TEST_F(e2e, dump_lines_go_to_the_dump_file_when_one_is_named) {
     EXPECT_EQ(d[1]["frame"], 2);
     auto lines = log_lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Lines: 8") << "the log goes to the --log file";
+    EXPECT_EQ(lines.front(), "Landscape: Other Resolution") << "the log goes to the --log file";
 }
 
 // The cells a code text describes: the test reads the code the way a child would.
@@ -156,11 +102,12 @@ std::vector<int> decode(const std::string& code) {
 
 TEST_F(e2e, a_child_solves_the_code_and_the_popup_leads_to_the_next_puzzle) {
     live_game game(headless({"--script", "-"}));
-    game.send("wait 2\ndump\n");
+    game.send(to_board + "dump\n");
     json start = json::parse(game.read_line());
+    EXPECT_EQ(start["screen"], "rm_game");
+    EXPECT_EQ(start["puzzel"], 50) << "the menu's surprise button plays in random mode";
     auto controls = of_kind(start, "game_control");
     ASSERT_EQ(controls.size(), 1u);
-    EXPECT_EQ(controls[0]["fields"]["code"], 1);
     const std::string code = controls[0]["fields"]["tekstcode"];
 
     std::string taps;
@@ -176,8 +123,10 @@ TEST_F(e2e, a_child_solves_the_code_and_the_popup_leads_to_the_next_puzzle) {
 
     game.send("wait 62\ntap 1050 861\nwait 2\ndump\n");
     json next = json::parse(game.read_line());
-    EXPECT_EQ(next["puzzel"], 1);
-    EXPECT_EQ(of_kind(next, "game_control")[0]["fields"]["code"], 2);
+    EXPECT_EQ(next["puzzel"], 50) << "random mode goes on with a new random puzzle";
+    const int code_next = of_kind(next, "game_control")[0]["fields"]["code"];
+    EXPECT_GE(code_next, 1);
+    EXPECT_LE(code_next, 30);
     EXPECT_TRUE(of_kind(next, "popup_gehaald").empty());
     for (const json& c : of_kind(next, "vierkant")) EXPECT_EQ(c["fields"]["set"], 0);
     EXPECT_EQ(game.finish(), 0);

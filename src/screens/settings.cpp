@@ -1,0 +1,50 @@
+// Reads and writes the language in "blokkelo.ini" through the runtime's INI store.
+#include "screens/settings.hpp"
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+
+#include "runtime/ini_file.hpp"
+
+namespace blokkelo {
+
+namespace {
+
+int to_index(double stored) {
+    if (!std::isfinite(stored)) return 0;
+    const double whole = std::trunc(stored);
+    if (whole <= INT_MIN) return INT_MIN;
+    if (whole >= INT_MAX) return INT_MAX;
+    return static_cast<int>(whole);
+}
+
+}  // namespace
+
+std::string settings_path(const world& w) {
+    return (std::filesystem::path(w.data_dir()) / settings_file_name).string();
+}
+
+int read_or_create_taal(world& w) {
+    const std::string path = settings_path(w);
+    const std::string section(settings_section);
+    const std::string key(settings_key);
+    if (ini_file::exists(path)) {
+        ini_file file(path);
+        const int taal = to_index(file.read_real(section, key, 0));
+        file.close();
+        return taal;
+    }
+    ini_file file(path);
+    file.write_real(section, key, 0);
+    file.close();
+    return 0;
+}
+
+void write_taal(world& w, int taal) {
+    ini_file file(settings_path(w));
+    file.write_real(std::string(settings_section), std::string(settings_key), taal);
+    file.close();
+}
+
+}  // namespace blokkelo

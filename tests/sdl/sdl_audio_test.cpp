@@ -1,0 +1,75 @@
+// Music through SDL_mixer: nothing opened headless, one track kept playing, silence without sound.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/sdl/sdl_audio.hpp"
+
+namespace blokkelo {
+namespace {
+
+const std::string music_dir = std::string(BLOKKELO_ASSET_DIR) + "/music";
+
+// Runs with SDL's audio driver chosen by name, and the driver choice put back afterwards.
+class audio_driver : public ::testing::Test {
+protected:
+    void use_driver(const char* name) { SDL_setenv("SDL_AUDIODRIVER", name, 1); }
+    ~audio_driver() override { SDL_setenv("SDL_AUDIODRIVER", "", 1); }
+};
+
+int lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(audio_driver, disabled_opens_no_device_and_plays_nothing) {
+    use_driver("dummy");
+    sdl_audio a(music_dir, false);
+    a.play_music("snd_background", true, 0);
+    a.play_music("no_such_track", false, 0);
+    EXPECT_FALSE(a.device_open());
+    EXPECT_EQ(a.music_starts(), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a headless run must not touch the audio";
+}
+
+TEST_F(audio_driver, the_track_under_way_is_not_restarted_and_a_missing_one_is_said_once) {
+    use_driver("dummy");  // a device that plays into nothing
+    sdl_audio a(music_dir, true);
+    ASSERT_TRUE(a.device_open());
+    a.play_music("snd_background", true, 0);
+    a.play_music("snd_background", true, 0);
+    EXPECT_EQ(a.music_starts(), 1);
+    EXPECT_TRUE(Mix_PlayingMusic());
+
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) a.play_music("no_such_track", true, 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines(said), 1) << said;
+    EXPECT_EQ(said.rfind("sdl: ", 0), 0u) << said;
+    EXPECT_FALSE(Mix_PlayingMusic()) << "the old track plays on after another was asked for";
+
+    a.play_music("snd_background", false, 0);
+    EXPECT_EQ(a.music_starts(), 2);
+    EXPECT_TRUE(Mix_PlayingMusic());
+}
+
+TEST_F(audio_driver, without_a_sound_device_the_game_is_silent_with_one_line) {
+    use_driver("no_such_driver");
+    ::testing::internal::CaptureStderr();
+    {
+        sdl_audio a(music_dir, true);
+        EXPECT_FALSE(a.device_open());
+        a.play_music("snd_background", true, 0);
+        a.play_music("snd_background", true, 0);
+        EXPECT_EQ(a.music_starts(), 0);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines(said), 1) << said;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+}  // namespace
+}  // namespace blokkelo
