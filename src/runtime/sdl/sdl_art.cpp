@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace blokkelo::sdl_detail {
@@ -35,9 +36,11 @@ void sdl_art::mark_drawn(int sprite) {
 // A splash frame at full screen is several megabytes: once the animation has moved on, or the
 // screen is gone, its pictures are let go at once.
 void sdl_art::end_frame() {
-    for (sprite_slot& s : sprites_) {
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        sprite_slot& s = sprites_[i];
         if (!s.def.stream || s.last_drawn == frame_) continue;
         for (sprite_frame& f : s.frames) f.texture.reset();
+        prefetch_.forget(static_cast<int>(i));
     }
 }
 
@@ -63,7 +66,44 @@ void sdl_art::report(sprite_frame& f, const std::string& source, const char* why
     std::cerr << "sdl: cannot draw sprite " << source << ": " << why << '\n';
 }
 
-void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int frame, int w, int h) {
+raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file, int frame, int w,
+                                    int h) {
+    raster_result out;
+    std::string svg;
+    if (d.generate) {
+        try {
+            svg = d.generate(frame);
+        } catch (const std::exception& e) {
+            out.error = e.what();
+            return out;
+        }
+    } else {
+        std::size_t size = 0;
+        SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+        void* data = in ? SDL_LoadFile_RW(in, &size, 1) : nullptr;
+        if (!data) {
+            out.error = SDL_GetError();
+            return out;
+        }
+        svg.assign(static_cast<const char*>(data), size);
+        SDL_free(data);
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) {
+        out.error = SDL_GetError();
+        return out;
+    }
+    if (IMG_isSVG(rw))
+        out.surface.reset(IMG_LoadSizedSVG_RW(rw, w, h));
+    else
+        SDL_SetError("not SVG art");
+    SDL_RWclose(rw);
+    if (!out.surface) out.error = SDL_GetError();
+    return out;
+}
+
+void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w,
+                        int h) {
     const sprite_def& d = s.def;
     sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
     slot.texture.reset();
@@ -71,45 +111,17 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int frame, int w
     if (d.stream)
         for (sprite_frame& other : s.frames) other.texture.reset();
 
-    std::string source;
-    std::string svg;
-    if (d.generate) {
-        source = std::string(d.name) + " frame " + std::to_string(frame);
-        try {
-            svg = d.generate(frame);
-        } catch (const std::exception& e) {
-            report(slot, source, e.what());
-            return;
-        }
-    } else {
-        source = path(d, frame);
-        std::size_t size = 0;
-        SDL_RWops* file = SDL_RWFromFile(source.c_str(), "rb");
-        void* data = file ? SDL_LoadFile_RW(file, &size, 1) : nullptr;
-        if (!data) {
-            report(slot, source, SDL_GetError());
-            return;
-        }
-        svg.assign(static_cast<const char*>(data), size);
-        SDL_free(data);
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) {
-        report(slot, source, SDL_GetError());
+    const std::string source =
+        d.generate ? std::string(d.name) + " frame " + std::to_string(frame) : path(d, frame);
+    std::optional<raster_result> ahead;
+    if (d.stream) ahead = prefetch_.take(sprite, frame, w, h);
+    raster_result made = ahead ? std::move(*ahead) : make_surface(d, source, frame, w, h);
+    if (!made.surface) {
+        report(slot, source, made.error.c_str());
         return;
     }
-    surface_ptr img;
-    if (IMG_isSVG(rw))
-        img.reset(IMG_LoadSizedSVG_RW(rw, w, h));
-    else
-        SDL_SetError("not SVG art");
-    SDL_RWclose(rw);
-    svg = std::string();  // a splash frame's text is large: free it before the texture is made
-    if (!img) {
-        report(slot, source, SDL_GetError());
-        return;
-    }
-    slot.texture.reset(SDL_CreateTextureFromSurface(renderer, img.get()));
+    SDL_Surface* img = made.surface.get();
+    slot.texture.reset(SDL_CreateTextureFromSurface(renderer, img));
     if (!slot.texture) {
         report(slot, source, SDL_GetError());
         return;
@@ -122,6 +134,17 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int frame, int w
     slot.texture_h = img->h;
     // The art is scaled uniformly to fit the size asked for.
     slot.pixels_per_unit = std::min(w / d.width, h / d.height);
+}
+
+// The frames after the one on show are made on the workers, and those before it let go.
+void sdl_art::ask_ahead(int sprite, int frame, int w, int h) {
+    sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
+    prefetch_.forget(sprite, frame);
+    const int last = static_cast<int>(s.frames.size()) - 1;
+    for (int f = frame + 1; f <= std::min(last, frame + lookahead); ++f) {
+        const sprite_def d = s.def;
+        prefetch_.request(sprite, f, w, h, [d, f, w, h] { return make_surface(d, {}, f, w, h); });
+    }
 }
 
 void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
@@ -139,7 +162,10 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
 
     const int w = to_pixels(d.width, scale);
     const int h = to_pixels(d.height, scale);
-    if (!slot.texture || slot.w != w || slot.h != h) rasterise(renderer, s, frame, w, h);
+    if (!slot.texture || slot.w != w || slot.h != h) {
+        rasterise(renderer, s, sprite, frame, w, h);
+        if (ahead_ && d.stream && d.generate) ask_ahead(sprite, frame, w, h);
+    }
     if (!slot.texture) return;
 
     // Place by the texture's own pixels so that unscaled art lands 1:1 on the display.

@@ -8,6 +8,7 @@
 #include "runtime/assets.hpp"
 #include "runtime/backend.hpp"
 #include "runtime/sdl/sdl_handles.hpp"
+#include "runtime/sdl/sdl_prefetch.hpp"
 
 namespace blokkelo::sdl_detail {
 
@@ -30,6 +31,14 @@ public:
     // Forgets every texture (they are rasterised again on their next draw).
     void drop_textures();
     int live_textures(int sprite) const;
+    // A window plays the animations in real time and makes their frames ahead; a headless run
+    // draws only for a screenshot, where that would be wasted.
+    void make_frames_ahead(bool on) { ahead_ = on; }
+    // Frames of stream sprites being made or waiting ahead of their turn.
+    std::size_t frames_ahead() const { return prefetch_.held(); }
+
+    // Stream frames made ahead of the one on show.
+    static constexpr int lookahead = 3;
 
 private:
     struct sprite_frame {
@@ -49,13 +58,19 @@ private:
 
     bool valid(int sprite);
     std::string path(const sprite_def& d, int frame) const;
-    void rasterise(SDL_Renderer* renderer, sprite_slot& s, int frame, int w, int h);
+    // The frame's SVG rasterised at w by h pixels; safe on any thread.
+    static raster_result make_surface(const sprite_def& d, const std::string& file, int frame,
+                                      int w, int h);
+    void rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h);
+    void ask_ahead(int sprite, int frame, int w, int h);
     static void report(sprite_frame& f, const std::string& source, const char* why);
 
     std::vector<sprite_slot> sprites_;
     std::string dir_;
     std::set<int> reported_;
     long long frame_ = 0;
+    bool ahead_ = false;
+    frame_prefetch prefetch_;  // last: its workers stop before the rest goes
 };
 
 }  // namespace blokkelo::sdl_detail

@@ -77,6 +77,7 @@ void sdl_state::start() {
     const bool sixty = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
                        mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
     vsync_paces = vsync && sixty;
+    art.make_frames_ahead(true);
 }
 
 void sdl_state::output_size(int& w, int& h) const {

@@ -1,0 +1,106 @@
+// The worker threads that rasterise animation frames ahead of their turn.
+#include "runtime/sdl/sdl_prefetch.hpp"
+
+#include <algorithm>
+
+namespace blokkelo::sdl_detail {
+
+frame_prefetch::~frame_prefetch() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+void frame_prefetch::request(int sprite, int frame, int w, int h, job make) {
+    std::lock_guard lock(mutex_);
+    const key k{sprite, frame, w, h};
+    if (auto it = entries_.find(k); it != entries_.end()) {
+        it->second.abandoned = false;
+        return;
+    }
+    entries_[k].make = std::move(make);
+    queue_.push_back(k);
+    // Workers start with the first request: most runs never animate a stream sprite. Two are
+    // enough to stay ahead, and one core is left to the game.
+    if (workers_.empty()) {
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const unsigned count = std::min(2u, cores - 1);
+        for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+    }
+    changed_.notify_one();
+}
+
+void frame_prefetch::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        const key k = queue_.front();
+        queue_.pop_front();
+        auto it = entries_.find(k);
+        if (it == entries_.end()) continue;  // forgotten while queued
+        it->second.started = true;
+        job make = it->second.make;
+        lock.unlock();
+        raster_result result = make();
+        lock.lock();
+        it = entries_.find(k);
+        if (it != entries_.end()) {
+            if (it->second.abandoned) {
+                entries_.erase(it);
+            } else {
+                it->second.result = std::move(result);
+                it->second.done = true;
+            }
+        }
+        changed_.notify_all();
+    }
+}
+
+std::optional<raster_result> frame_prefetch::take(int sprite, int frame, int w, int h) {
+    std::unique_lock lock(mutex_);
+    const key k{sprite, frame, w, h};
+    auto it = entries_.find(k);
+    if (it == entries_.end()) return std::nullopt;
+    if (!it->second.started) {
+        // Still queued: the caller makes it now, and the worker skips it.
+        entries_.erase(it);
+        std::erase(queue_, k);
+        return std::nullopt;
+    }
+    changed_.wait(lock, [&] {
+        auto at = entries_.find(k);
+        return at == entries_.end() || at->second.done;
+    });
+    it = entries_.find(k);
+    if (it == entries_.end()) return std::nullopt;
+    raster_result result = std::move(it->second.result);
+    entries_.erase(it);
+    return result;
+}
+
+void frame_prefetch::forget(int sprite, int first_kept) {
+    std::lock_guard lock(mutex_);
+    // A frame being made finishes first, and its result is dropped when it comes.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        entry& e = it->second;
+        const bool mine = it->first.sprite == sprite && it->first.frame < first_kept;
+        if (mine && e.started && !e.done) e.abandoned = true;
+        it = mine && e.done ? entries_.erase(it) : std::next(it);
+    }
+    std::erase_if(queue_, [&](const key& k) {
+        if (k.sprite != sprite || k.frame >= first_kept) return false;
+        entries_.erase(k);
+        return true;
+    });
+}
+
+std::size_t frame_prefetch::held() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+}  // namespace blokkelo::sdl_detail

@@ -1,0 +1,68 @@
+// Rasterises the coming frames of an animation on worker threads (private to the SDL side).
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/sdl/sdl_handles.hpp"
+
+namespace blokkelo::sdl_detail {
+
+// What a rasterisation gave: the picture, or why there is none.
+struct raster_result {
+    surface_ptr surface;
+    std::string error;
+};
+
+// A splash frame costs more to rasterise than a frame lasts. While one frame is on show, the
+// next few are made on worker threads, so the animation keeps its pace; only the frames asked
+// for are held, a few at a time. Textures are still made on the drawing thread.
+class frame_prefetch {
+public:
+    using job = std::function<raster_result()>;
+
+    frame_prefetch() = default;
+    ~frame_prefetch();
+    frame_prefetch(const frame_prefetch&) = delete;
+    frame_prefetch& operator=(const frame_prefetch&) = delete;
+
+    // Queues a frame unless it is queued, being made or made already.
+    void request(int sprite, int frame, int w, int h, job make);
+    // The frame's result, waiting for it while a worker is making it; nothing when it was not
+    // requested or no worker has begun it (the caller then makes it itself).
+    std::optional<raster_result> take(int sprite, int frame, int w, int h);
+    // Lets go of a sprite's frames before `first_kept` (all of them with the default).
+    void forget(int sprite, int first_kept = 1 << 30);
+    // Frames held or under way, for tests.
+    std::size_t held() const;
+
+private:
+    struct key {
+        int sprite, frame, w, h;
+        auto operator<=>(const key&) const = default;
+    };
+    struct entry {
+        job make;
+        bool started = false;
+        bool done = false;
+        bool abandoned = false;  // forgotten while being made: dropped when done
+        raster_result result;
+    };
+    void work();
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<key, entry> entries_;
+    std::deque<key> queue_;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
+};
+
+}  // namespace blokkelo::sdl_detail
