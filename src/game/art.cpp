@@ -11,6 +11,15 @@ sprite_def centred(std::string_view name, double w, double h, int frames) {
     return sprite_def{name, w, h, w / 2, h / 2, frames, {}};
 }
 
+// An animation drawn in code and shown frame by frame once, so its frames are never all kept.
+sprite_def streamed(std::string_view name, double w, double h, int frames,
+                    std::string (*svg)(int frame)) {
+    sprite_def d = centred(name, w, h, frames);
+    d.generate = svg;
+    d.stream = true;
+    return d;
+}
+
 asset_table make_assets() {
     asset_table t;
     t.sprites.resize(sprite_count);
@@ -22,14 +31,11 @@ asset_table make_assets() {
     t.sprites[spr_popup] = centred("spr_popup", 1040, 820, 1);
     t.sprites[spr_but_volgende] = centred("spr_but_volgende", 380, 150, 1);
     t.sprites[spr_but_popupterug] = centred("spr_but_popupterug", 180, 150, 1);
-    t.sprites[spr_splash_trovik] =
-        centred("spr_splash_trovik", splash_trovik_w, splash_trovik_h, splash_trovik_frames);
-    t.sprites[spr_splash_trovik].generate = splash_trovik_svg;
-    t.sprites[spr_splash_trovik].stream = true;
-    t.sprites[spr_splash_lumbastel] = centred("spr_splash_lumbastel", splash_lumbastel_w,
-                                              splash_lumbastel_h, splash_lumbastel_frames);
-    t.sprites[spr_splash_lumbastel].generate = splash_lumbastel_svg;
-    t.sprites[spr_splash_lumbastel].stream = true;
+    t.sprites[spr_splash_trovik] = streamed("spr_splash_trovik", splash_trovik_w, splash_trovik_h,
+                                            splash_trovik_frames, splash_trovik_svg);
+    t.sprites[spr_splash_lumbastel] =
+        streamed("spr_splash_lumbastel", splash_lumbastel_w, splash_lumbastel_h,
+                 splash_lumbastel_frames, splash_lumbastel_svg);
     t.sprites[spr_but1_menu] = centred("spr_but1_menu", 500, 540, 1);
     t.sprites[spr_but2_menu] = centred("spr_but2_menu", 500, 540, 1);
     t.sprites[spr_but_menu3] = centred("spr_but_menu3", 500, 540, 1);

@@ -28,14 +28,7 @@ void popup_gehaald::draw() {
                    escale);
 }
 
-void popup_gehaald::write_fields(nlohmann::json& f) const {
-    f["escale"] = escale;
-    f["estart"] = estart;
-    f["edest"] = edest;
-    f["eduration"] = eduration;
-    f["etime"] = etime;
-    f["can_create"] = can_create;
-}
+void popup_gehaald::write_fields(nlohmann::json& f) const { pop_in::write_fields(f); }
 
 but_volgende::but_volgende() { sprite_index = spr_but_volgende; }
 

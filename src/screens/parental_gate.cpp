@@ -106,12 +106,7 @@ void parental_gate::write_fields(nlohmann::json& f) const {
     f["antwoord2"] = antwoord2;
     f["antwoord3"] = antwoord3;
     f["tekst"] = tekst;
-    f["escale"] = escale;
-    f["estart"] = estart;
-    f["edest"] = edest;
-    f["eduration"] = eduration;
-    f["etime"] = etime;
-    f["can_create"] = can_create;
+    pop_in::write_fields(f);
 }
 
 antwoord_gate::antwoord_gate() { sprite_index = spr_antwoord_gate; }

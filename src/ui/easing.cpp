@@ -2,6 +2,7 @@
 #include "ui/easing.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace blokkelo {
 
@@ -22,6 +23,15 @@ double ease_out_back_small(double t, double b, double c, double d) {
 
 double ease_out_sine(double t, double b, double c, double d) {
     return c * std::sin(t / d * 1.5707963267948966) + b;
+}
+
+void pop_in::write_fields(nlohmann::json& f) const {
+    f["escale"] = escale;
+    f["estart"] = estart;
+    f["edest"] = edest;
+    f["eduration"] = eduration;
+    f["etime"] = etime;
+    f["can_create"] = can_create;
 }
 
 }  // namespace blokkelo

@@ -1,6 +1,8 @@
 // The three easing curves of the interface, and the pop-in with which the popups appear.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace blokkelo {
 
 // Curves of time t, start b, change c and duration d: b at t = 0, b + c at t = d.
@@ -32,6 +34,9 @@ struct pop_in {
             follow_up();
         }
     }
+
+    // The pop-in's fields for the state dump, under their game names.
+    void write_fields(nlohmann::json& fields) const;
 };
 
 }  // namespace blokkelo
