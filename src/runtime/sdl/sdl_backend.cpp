@@ -42,6 +42,9 @@ void sdl_state::start() {
     if (options.headless) {
         if (SDL_Init(0) != 0) fail("SDL_Init");
     } else {
+        // The tap that brings the window to the front is a tap in the game too: a child taps
+        // once and expects something to happen.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         sdl_flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
         if (SDL_InitSubSystem(sdl_flags) != 0) fail("SDL video");
     }
