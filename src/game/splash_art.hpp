@@ -7,25 +7,26 @@
 
 namespace blokkelo {
 
-// Both pictures are larger than the 1920 by 1080 screen so that their background also fills a
-// wider or taller display; everything that matters sits in the middle 1600 by 900. They are drawn
-// with their centre on the screen's centre. A frame number outside the animation is drawn as the
-// nearest frame in it.
-inline constexpr int splash_trovik_frames = 18;
+// Each picture is only as big as what it shows over all its frames, with a small margin, and is
+// clear everywhere else: the display around and behind it is cleared in its backdrop colour. They
+// are drawn unscaled with their centre on the screen's centre. A frame number outside the
+// animation is drawn as the nearest frame in it.
+inline constexpr int splash_trovik_frames = 14;
 inline constexpr int splash_lumbastel_frames = 90;
-inline constexpr double splash_trovik_w = 2400, splash_trovik_h = 1440;
-inline constexpr double splash_lumbastel_w = 2400, splash_lumbastel_h = 1440;
+inline constexpr double splash_trovik_w = 744, splash_trovik_h = 788;
+inline constexpr double splash_lumbastel_w = 942, splash_lumbastel_h = 608;
 
-// Each picture's flat background colour, also right up to its edges: the colour to clear the
-// display with around it.
+// The colour to clear the display with behind each picture.
 inline constexpr colour splash_trovik_backdrop{255, 246, 228};
 inline constexpr colour splash_lumbastel_backdrop{58, 197, 228};
 
-// The makers' mark: six rounded blocks tumble down and stack into a smiling little pyramid.
+// The makers' mark: six rounded blocks drop in and stack into a little pyramid whose top block
+// smiles, and little stars pop out around it.
 std::string splash_trovik_svg(int frame);
 
 // The title logo: BLOKKELO in letters of board squares, BLOK over KELO, that colour themselves in
-// line by line from the left; each letter hops when it is done and the finished logo twinkles.
+// line by line from the left; each letter hops when it is done, a shine runs over the finished
+// logo and it twinkles.
 std::string splash_lumbastel_svg(int frame);
 
 // How many squares the title logo is made of, and how many of them are coloured at a frame.

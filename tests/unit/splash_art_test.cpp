@@ -1,9 +1,12 @@
-// Tests of the splash animations' frames: sound SVG, full-bleed, moving, and a logo that fills in.
+// Tests of the splash animation frames: sound, tight, quick to rasterise, moving, filling in.
 #include "game/splash_art.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -56,6 +59,8 @@ std::string svg_fault(std::string_view svg, int& elements) {
         }
         for (std::string_view banned : {"text", "filter", "mask", "clipPath", "style", "image"})
             if (name == banned) return "<" + std::string(name) + "> is not drawn by the game";
+        // Every shape is a path, so the checks below that read the paths see all of it.
+        if (name != "svg" && name != "path") return "<" + std::string(name) + "> is not a path";
         ++elements;
         if (tag.back() != '/') open.push_back(name);
     }
@@ -64,30 +69,219 @@ std::string svg_fault(std::string_view svg, int& elements) {
     return "";
 }
 
+struct point {
+    double x, y;
+    friend bool operator==(point, point) = default;
+};
+
+// One closed or open outline of a path, as its commands with their points.
+struct step {
+    char command;
+    std::vector<point> points;
+};
+
+// Every <path> of a frame: its outlines and how far its stroke reaches out beyond them.
+struct path_shape {
+    std::vector<std::vector<step>> outlines;
+    double reach = 0;
+};
+
+std::string attribute(std::string_view tag, std::string_view name) {
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = tag.find(key);
+    if (at == std::string_view::npos) return "";
+    const std::size_t from = at + key.size();
+    return std::string(tag.substr(from, tag.find('"', from) - from));
+}
+
+// Reads the outline data the frames are written in: absolute M, L, C, Q and Z commands, their
+// points as x,y pairs.
+std::vector<path_shape> paths_of(const std::string& svg) {
+    std::vector<path_shape> paths;
+    std::size_t i = 0;
+    while ((i = svg.find("<path ", i)) != std::string::npos) {
+        const std::size_t end = svg.find('>', i);
+        const std::string_view tag(svg.data() + i, end - i);
+        i = end;
+        path_shape p;
+        if (const std::string w = attribute(tag, "stroke-width"); !w.empty())
+            p.reach = std::atof(w.c_str()) / 2;
+        const std::string d = attribute(tag, "d");
+        const char* c = d.c_str();
+        while (*c) {
+            const char command = *c++;
+            if (command == 'M') p.outlines.emplace_back();
+            EXPECT_FALSE(p.outlines.empty()) << "outline data that does not start with M: " << d;
+            if (p.outlines.empty()) break;
+            step s{command, {}};
+            const int pairs = command == 'C' ? 3 : command == 'Q' ? 2 : command == 'Z' ? 0 : 1;
+            for (int k = 0; k < pairs; ++k) {
+                while (*c == ' ') ++c;
+                char* after = nullptr;
+                const double x = std::strtod(c, &after);
+                EXPECT_EQ(*after, ',') << "a point that is not an x,y pair in " << d;
+                const double y = std::strtod(after + 1, &after);
+                c = after;
+                s.points.push_back({x, y});
+            }
+            p.outlines.back().push_back(s);
+        }
+        paths.push_back(std::move(p));
+    }
+    return paths;
+}
+
+struct box {
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    void take(point p, double reach) {
+        left = std::min(left, p.x - reach);
+        right = std::max(right, p.x + reach);
+        top = std::min(top, p.y - reach);
+        bottom = std::max(bottom, p.y + reach);
+    }
+};
+
 std::string number(double v) { return std::to_string(static_cast<int>(v)); }
 
 class splash_frames : public ::testing::TestWithParam<animation_case> {};
 
-TEST_P(splash_frames, every_frame_is_sound_svg_painted_edge_to_edge) {
+TEST_P(splash_frames, every_frame_is_sound_svg_of_the_pictures_size) {
     const auto& a = GetParam();
     const std::string w = number(a.width), h = number(a.height);
     const std::string root = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w +
                              "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">";
-    const std::string background = "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\"";
     for (int f = 0; f < a.frames; ++f) {
         const std::string svg = a.frame_svg(f);
         int elements = 0;
         EXPECT_EQ(svg_fault(svg, elements), "") << "frame " << f;
-        // The rasteriser goes over the whole picture once for every shape.
+        // The rasteriser goes over every row of the picture once for every shape.
         EXPECT_LE(elements, 150) << "frame " << f << " has too many shapes to draw quickly";
         const std::size_t at = svg.find("<svg");
         ASSERT_NE(at, std::string::npos) << "frame " << f;
         EXPECT_LT(at, 200u) << "the root must come early for the loader to see SVG";
         EXPECT_EQ(svg.compare(at, root.size(), root), 0)
             << "frame " << f << " root is not " << root;
-        // The first shape is the background over the whole picture, so no display shows a gap.
-        EXPECT_EQ(svg.compare(at + root.size() + 1, background.size(), background), 0)
-            << "frame " << f << " does not start with a full-size background";
+    }
+}
+
+// The display is cleared in the backdrop colour around and behind the picture, so nothing may
+// reach the picture's edge, where it would be cut off; and the picture is only as big as its
+// frames need, as every pixel of it costs time to rasterise, with what it shows centred in it.
+TEST_P(splash_frames, the_frames_stay_clear_of_the_edges_and_fill_the_picture_tightly) {
+    const auto& a = GetParam();
+    constexpr double clear = 4, tight = 24;
+    box all;
+    for (int f = 0; f < a.frames; ++f) {
+        box frame;
+        for (const path_shape& p : paths_of(a.frame_svg(f)))
+            for (const auto& o : p.outlines)
+                for (const step& s : o)
+                    for (point q : s.points) frame.take(q, p.reach);
+        EXPECT_GE(frame.left, clear) << "frame " << f;
+        EXPECT_GE(frame.top, clear) << "frame " << f;
+        EXPECT_LE(frame.right, a.width - clear) << "frame " << f;
+        EXPECT_LE(frame.bottom, a.height - clear) << "frame " << f;
+        all.take({frame.left, frame.top}, 0);
+        all.take({frame.right, frame.bottom}, 0);
+    }
+    EXPECT_LE(all.left, tight) << "the picture is wider than its frames need";
+    EXPECT_GE(all.right, a.width - tight) << "the picture is wider than its frames need";
+    EXPECT_LE(all.top, tight) << "the picture is taller than its frames need";
+    EXPECT_GE(all.bottom, a.height - tight) << "the picture is taller than its frames need";
+}
+
+// The rasteriser splits each curve until it is flat, and a step that goes nowhere never is: it
+// splits it two thousand times over. A shape that ends on its start point gets such a step when
+// it is closed.
+TEST_P(splash_frames, no_outline_has_a_step_that_goes_nowhere) {
+    const auto& a = GetParam();
+    for (int f = 0; f < a.frames; ++f) {
+        int nowhere = 0;
+        for (const path_shape& p : paths_of(a.frame_svg(f))) {
+            for (const auto& o : p.outlines) {
+                const point start = o.front().points.front();
+                point at = start;
+                for (const step& s : o) {
+                    if (s.command == 'M') continue;
+                    if (s.command == 'Z') {
+                        nowhere += at == start;
+                        continue;
+                    }
+                    nowhere += std::all_of(s.points.begin(), s.points.end(),
+                                           [at](point q) { return q == at; });
+                    at = s.points.back();
+                }
+            }
+        }
+        EXPECT_EQ(nowhere, 0) << "frame " << f;
+    }
+}
+
+// Where each row of pixels crosses the edges of a path, as the rasteriser sees it: lines as they
+// are and curves followed in short straight pieces. Each row is kept as its leftmost and rightmost
+// crossing.
+std::map<int, std::pair<double, double>> row_spans(const path_shape& p) {
+    std::map<int, std::pair<double, double>> rows;
+    const auto edge = [&rows, &p](point a, point b) {
+        const double top = std::min(a.y, b.y) - p.reach, bottom = std::max(a.y, b.y) + p.reach;
+        for (int r = static_cast<int>(std::ceil(top - 0.5)); r + 0.5 <= bottom; ++r) {
+            const double y = std::clamp(r + 0.5, std::min(a.y, b.y), std::max(a.y, b.y));
+            const double x =
+                a.y == b.y ? std::min(a.x, b.x) : a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+            const double lo = std::min({x, a.y == b.y ? a.x : x, a.y == b.y ? b.x : x}) - p.reach;
+            const double hi = std::max({x, a.y == b.y ? a.x : x, a.y == b.y ? b.x : x}) + p.reach;
+            auto [it, fresh] = rows.try_emplace(r, lo, hi);
+            if (!fresh) {
+                it->second.first = std::min(it->second.first, lo);
+                it->second.second = std::max(it->second.second, hi);
+            }
+        }
+    };
+    for (const auto& o : p.outlines) {
+        const point start = o.front().points.front();
+        point at = start;
+        for (const step& s : o) {
+            if (s.command == 'M') continue;
+            if (s.command == 'Z') {
+                edge(at, start);
+                at = start;
+                continue;
+            }
+            if (s.command == 'L') {
+                edge(at, s.points[0]);
+            } else {
+                // Points along the curve, from the control points the command gives.
+                std::vector<point> c{at};
+                c.insert(c.end(), s.points.begin(), s.points.end());
+                point last = at;
+                for (int k = 1; k <= 8; ++k) {
+                    std::vector<point> q = c;
+                    const double t = k / 8.0;
+                    for (std::size_t n = q.size() - 1; n > 0; --n)
+                        for (std::size_t j = 0; j < n; ++j)
+                            q[j] = {q[j].x + (q[j + 1].x - q[j].x) * t,
+                                    q[j].y + (q[j + 1].y - q[j].y) * t};
+                    edge(last, q[0]);
+                    last = q[0];
+                }
+            }
+            at = s.points.back();
+        }
+    }
+    return rows;
+}
+
+// The rasteriser blends each row of a path from its leftmost to its rightmost crossing, so how
+// many pixels it blends for a frame is the area of its paths' rows, gaps between shapes included.
+// A frame with a background, an overlay or its shapes shared out badly over its paths blends far
+// more than one whose shapes are drawn about once each.
+TEST_P(splash_frames, every_frame_blends_less_than_three_quarters_of_the_picture) {
+    const auto& a = GetParam();
+    for (int f = 0; f < a.frames; ++f) {
+        double blended = 0;
+        for (const path_shape& p : paths_of(a.frame_svg(f)))
+            for (const auto& [r, span] : row_spans(p)) blended += span.second - span.first;
+        EXPECT_LT(blended, 0.75 * a.width * a.height) << "frame " << f;
     }
 }
 
@@ -96,11 +290,13 @@ TEST_P(splash_frames, every_frame_moves_and_the_last_is_held) {
     std::string previous = a.frame_svg(0);
     for (int f = 1; f < a.frames; ++f) {
         std::string current = a.frame_svg(f);
-        EXPECT_NE(current, previous) << "frame " << f << " repeats the frame before";
+        EXPECT_TRUE(current != previous) << "frame " << f << " repeats the frame before";
         previous = std::move(current);
     }
-    EXPECT_EQ(a.frame_svg(a.frames + 5), previous) << "a frame past the end is not the last one";
-    EXPECT_EQ(a.frame_svg(-3), a.frame_svg(0)) << "a frame before the start is not the first one";
+    EXPECT_TRUE(a.frame_svg(a.frames + 5) == previous)
+        << "a frame past the end is not the last one";
+    EXPECT_TRUE(a.frame_svg(-3) == a.frame_svg(0))
+        << "a frame before the start is not the first one";
 }
 
 INSTANTIATE_TEST_SUITE_P(
