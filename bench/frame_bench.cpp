@@ -1,7 +1,9 @@
 // The cost of one frame (update and draw submission) on the null backend: the puzzle screen,
-// with and without its popup, and the main menu with the parental gate open.
+// with and without its popup and overlay, the main menu with the parental gate open, and the
+// selection screen gliding.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -9,12 +11,15 @@
 #include "game/globals.hpp"
 #include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
+#include "puzzle/explanation.hpp"
 #include "puzzle/popup_gehaald.hpp"
 #include "puzzle/vierkant.hpp"
 #include "runtime/null_backend.hpp"
 #include "runtime/world.hpp"
 #include "screens/menu.hpp"
 #include "screens/parental_gate.hpp"
+#include "screens/selection.hpp"
+#include "ui/smoothview.hpp"
 
 namespace {
 
@@ -84,6 +89,39 @@ void bm_menu_frame_with_gate(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(g.backend.call_count());
 }
 BENCHMARK(bm_menu_frame_with_gate)->Unit(benchmark::kMicrosecond);
+
+// The selection screen with the strip gliding on (re-flung whenever it comes to rest).
+void bm_selection_frame_gliding(benchmark::State& state) {
+    bench_game g;
+    g.w.goto_screen(screen::rm_menu2);
+    g.w.step();
+    smoothview* strip = g.w.first<smoothview>();
+    if (strip == nullptr) {
+        state.SkipWithError("the selection screen did not open");
+        return;
+    }
+    double push = 40;
+    for (auto _ : state) {
+        if (std::abs(strip->drag_speed) < 1) {
+            strip->drag_speed = push;
+            push = -push;
+        }
+        g.w.step();
+    }
+    state.counters["draw_calls"] = static_cast<double>(g.backend.call_count());
+}
+BENCHMARK(bm_selection_frame_gliding)->Unit(benchmark::kMicrosecond);
+
+// The heaviest frame: the solved board, its popup, and the explanation overlay over both.
+void bm_puzzle_frame_with_popup_and_overlay(benchmark::State& state) {
+    puzzle_screen s(true);
+    s.w.create<tut>(960, 540, -100);
+    s.run(200);
+    if (!s.w.exists<but_begrepen>()) state.SkipWithError("the overlay did not open");
+    for (auto _ : state) s.w.step();
+    state.counters["draw_calls"] = static_cast<double>(s.backend.call_count());
+}
+BENCHMARK(bm_puzzle_frame_with_popup_and_overlay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

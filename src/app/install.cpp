@@ -10,7 +10,10 @@
 #include "game/splash_art.hpp"
 #include "platform/ads.hpp"
 #include "puzzle/board_screen.hpp"
+#include "puzzle/tile_art.hpp"
+#include "puzzle/tut_screen.hpp"
 #include "screens/menu.hpp"
+#include "screens/selection.hpp"
 #include "screens/startup.hpp"
 
 namespace blokkelo {
@@ -47,14 +50,21 @@ std::vector<screen_def> game_screens() {
         {rm_splash, design_w, design_h, place_centred<splash_trovik>(), splash_trovik_backdrop},
         {rm_splash2, design_w, design_h, place<create_splash>(), splash_lumbastel_backdrop},
         {rm_menu, design_w, design_h, place<create_menu>(), palette::menu_green},
-        {rm_menu2, selection_w, design_h, {}, palette::selection_purple},
+        {rm_menu2, selection_w, design_h, place<create_menu2>(), palette::selection_purple},
         {rm_game, design_w, design_h, place<create_game>(), palette::board_blue},
-        {rm_tut, design_w, design_h, {}, palette::tutorial_yellow},
+        {rm_tut, design_w, design_h, place<create_tut>(), palette::tutorial_yellow},
     };
 }
 
+asset_table installed_assets() {
+    asset_table t = game_assets();
+    sprite_def& tiles = t.sprites[spr_but_menu2];
+    tiles = {tiles.name, tile_w, tile_h, tile_w / 2, tile_h / 2, tile_frames, tile_svg};
+    return t;
+}
+
 void install_game(world& w) {
-    w.set_assets(game_assets());
+    w.set_assets(installed_assets());
     w.set_screens(game_screens());
     w.set_dump_hook(dump_game);
     w.goto_screen(screen::rm_init);

@@ -10,6 +10,9 @@ namespace blokkelo {
 // The seven screens in their fixed order.
 std::vector<screen_def> game_screens();
 
+// The game's whole art: the table of src/game/art.cpp and the tiles drawn from the catalogue.
+asset_table installed_assets();
+
 // Gives the world the game's art, screens and dump keys, and asks for the start screen.
 void install_game(world& w);
 

@@ -2,6 +2,7 @@
 #include "game/art.hpp"
 
 #include "game/splash_art.hpp"
+#include "game/tut_art.hpp"
 
 namespace blokkelo {
 
@@ -45,6 +46,15 @@ asset_table make_assets() {
     t.sprites[spr_parental_gate] = centred("spr_parental_gate", 1460, 800, 1);
     t.sprites[spr_antwoord_gate] = centred("spr_antwoord_gate", 270, 170, 1);
     t.sprites[spr_select_taal] = centred("spr_select_taal", 220, 150, 5);
+    t.sprites[spr_but_menu2].name = "spr_but_menu2";  // drawn from the catalogue at install
+    t.sprites[spr_bg_tut] = centred("spr_bg_tut", 1840, 760, 1);
+    // The card is rasterised once; only the strip the lesson moves in changes from picture to
+    // picture, which keeps each of the 17 small and quick to make.
+    t.sprites[spr_tut_card] = centred("spr_tut_card", tut_art_w, tut_art_h, 1);
+    t.sprites[spr_tut_card].generate = tut_card_svg;
+    t.sprites[spr_tut] = centred("spr_tut", tut_lesson_w, tut_lesson_h, tut_art_frames);
+    t.sprites[spr_tut].generate = tut_lesson_svg;
+    t.sprites[spr_but_begrepen] = centred("spr_but_begrepen", 380, 150, 1);
 
     t.fonts.resize(font_count);
     t.fonts[fnt_line_code] = {"fnt_line_code", "Andika-Bold.ttf", 44};

@@ -25,6 +25,11 @@ enum sprite_id : int {
     spr_parental_gate,     // the card an adult answers on
     spr_antwoord_gate,     // the face of an answer button
     spr_select_taal,       // the language choice's flags: frame = language index
+    spr_but_menu2,         // the selection screen's tiles: frame i shows puzzle i + 1
+    spr_bg_tut,            // the panel behind the tutorial's code and row
+    spr_tut_card,          // the explanation overlay's card, drawn in code
+    spr_tut,               // the overlay's picture lesson over the card: frame = img
+    spr_but_begrepen,      // the overlay's understood button
     sprite_count
 };
 
@@ -38,6 +43,8 @@ enum font_id : int {
     font_count
 };
 
+// Every sprite but those drawn from the puzzle catalogue (the tiles), which the game adds when
+// it is installed (src/app/install.cpp), so this layer needs no catalogue.
 const asset_table& game_assets();
 
 }  // namespace blokkelo

@@ -4,13 +4,12 @@
 #include "game/art.hpp"
 #include "game/globals.hpp"
 #include "game/screen_names.hpp"
+#include "puzzle/explanation.hpp"
 #include "puzzle/game_control.hpp"
 #include "puzzle/vierkant.hpp"
 #include "screens/background.hpp"
 
 namespace blokkelo {
-
-class tut;  // the explanation overlay
 
 void create_game::on_create() {
     world& w = game();
@@ -19,6 +18,7 @@ void create_game::on_create() {
     const double cy = w.screen_height() / 2;
     w.create<background>(0, 0, 1000);
     w.create<but_terug2>(v.x + 96, v.y + 96, 0);
+    w.create<but_help>(v.x + 96, v.y + 256, 0);
     // Row by row from the top, left to right, so cell (row j, column i) is number 12 j + i + 1.
     for (int j = 0; j < 9; ++j)
         for (int i = 0; i < 12; ++i) w.create<vierkant>(cx - 345 + 110 * i, cy - 435 + 110 * j, 0);
@@ -33,13 +33,5 @@ void but_terug2::handle_button_click() {
 }
 
 bool but_terug2::can_ease() const { return !game().exists<tut>(); }
-
-void but_terug2::draw() {
-    // Pinned to the view's corner; the next update's hit test uses this position.
-    const rect& v = game().view();
-    x = v.x + 96;
-    y = v.y + 96;
-    draw_self();
-}
 
 }  // namespace blokkelo

@@ -1,7 +1,7 @@
 // The puzzle screen: its builder and its back button.
 #pragma once
 
-#include "ui/par_button.hpp"
+#include "ui/corner_button.hpp"
 
 namespace blokkelo {
 
@@ -13,13 +13,12 @@ public:
 };
 
 // Back to the selection screen, or to the main menu in random mode.
-class but_terug2 : public par_button {
+class but_terug2 : public corner_button {
     BLOKKELO_KIND(but_terug2)
 public:
     but_terug2();
     void handle_button_click() override;
     bool can_ease() const override;
-    void draw() override;
 };
 
 }  // namespace blokkelo

@@ -5,11 +5,10 @@
 
 #include "game/art.hpp"
 #include "game/screen_names.hpp"
+#include "puzzle/explanation.hpp"
 #include "puzzle/popup_gehaald.hpp"
 
 namespace blokkelo {
-
-class tut;  // the explanation overlay
 
 vierkant::vierkant() { sprite_index = spr_vierkant; }
 

@@ -31,6 +31,8 @@ void background::draw() {
         w.fill_rect(v.x, cy - 270, v.x + v.w, cy + 270, palette::band_purple);
     else if (screen == screen::rm_game)
         w.draw_sprite(spr_bg_game, 0, cx + 24, cy);
+    else if (screen == screen::rm_tut)
+        w.draw_sprite(spr_bg_tut, 0, cx, cy + 64);
 }
 
 }  // namespace blokkelo

@@ -70,6 +70,46 @@ protected:
     fs::path dir;
 };
 
+// The cells a code text describes: the test reads the code the way a child would.
+inline std::vector<int> decode(const std::string& code) {
+    std::vector<int> coloured;
+    int cell = 1;
+    bool inside = false;
+    std::string digits;
+    auto flush = [&] {
+        if (digits.empty()) return;
+        const int n = std::stoi(digits);
+        for (int i = 0; i < n; ++i, ++cell)
+            if (inside) coloured.push_back(cell);
+        digits.clear();
+    };
+    for (char c : code) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c == '<') {
+            flush();
+            inside = true;
+        } else if (c == '>') {
+            flush();
+            inside = false;
+        } else if (c == '#')
+            flush();
+    }
+    flush();
+    return coloured;
+}
+
+// Taps on the cells a code text colours, as script lines, from a dump of the board.
+inline std::string taps_solving(const json& board, const std::string& code) {
+    std::string taps;
+    for (int idd : decode(code))
+        for (const json& e : board["entities"])
+            if (e["kind"] == "vierkant" && e["fields"]["idd"] == idd)
+                taps += "tap " + std::to_string(e["x"].get<int>()) + " " +
+                        std::to_string(e["y"].get<int>()) + "\n";
+    return taps;
+}
+
 // From launch through the splashes to the menu, then its surprise button to a board.
 inline const std::string to_menu = "wait 230\n";
 inline const std::string to_board = to_menu + "tap 1570 572\nwait 2\n";

@@ -71,35 +71,6 @@ TEST_F(e2e, dump_lines_go_to_the_dump_file_when_one_is_named) {
     EXPECT_EQ(lines.front(), "Landscape: Other Resolution") << "the log goes to the --log file";
 }
 
-// The cells a code text describes: the test reads the code the way a child would.
-std::vector<int> decode(const std::string& code) {
-    std::vector<int> coloured;
-    int cell = 1;
-    bool inside = false;
-    std::string digits;
-    auto flush = [&] {
-        if (digits.empty()) return;
-        const int n = std::stoi(digits);
-        for (int i = 0; i < n; ++i, ++cell)
-            if (inside) coloured.push_back(cell);
-        digits.clear();
-    };
-    for (char c : code) {
-        if (c >= '0' && c <= '9')
-            digits += c;
-        else if (c == '<') {
-            flush();
-            inside = true;
-        } else if (c == '>') {
-            flush();
-            inside = false;
-        } else if (c == '#')
-            flush();
-    }
-    flush();
-    return coloured;
-}
-
 TEST_F(e2e, a_child_solves_the_code_and_the_popup_leads_to_the_next_puzzle) {
     live_game game(headless({"--script", "-"}));
     game.send(to_board + "dump\n");

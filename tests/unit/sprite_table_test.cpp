@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/install.hpp"
 #include "game/art.hpp"
 
 namespace blokkelo {
@@ -28,7 +29,7 @@ double attribute(const std::string& svg, const std::string& name) {
 
 TEST(sprite_table, every_drawn_sprite_has_one_svg_per_frame_of_the_table_size) {
     const fs::path dir = fs::path(BLOKKELO_SOURCE_DIR) / "assets" / "sprites";
-    for (const sprite_def& s : game_assets().sprites) {
+    for (const sprite_def& s : installed_assets().sprites) {
         if (s.generate) continue;
         for (int f = 0; f < s.frames; ++f) {
             const fs::path file = dir / (std::string(s.name) + "_" + std::to_string(f) + ".svg");
@@ -52,7 +53,7 @@ TEST(sprite_table, every_svg_file_belongs_to_a_sprite) {
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().stem().string();
         bool known = false;
-        for (const sprite_def& s : game_assets().sprites)
+        for (const sprite_def& s : installed_assets().sprites)
             known = known || name.rfind(std::string(s.name) + "_", 0) == 0;
         EXPECT_TRUE(known) << entry.path() << " is not in the sprite table";
     }

@@ -1,0 +1,68 @@
+// The selection screen's builder, its tiles, its back button and its heading.
+#include "screens/selection.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "game/art.hpp"
+#include "game/globals.hpp"
+#include "game/screen_names.hpp"
+#include "game/texts.hpp"
+#include "screens/background.hpp"
+#include "ui/smoothview.hpp"
+
+namespace blokkelo {
+
+// The explanation overlay, a puzzle kind, known here by name only: no overlay opens on this
+// screen, so the back button always reacts in practice.
+class tut;
+
+void create_menu2::on_create() {
+    world& w = game();
+    const rect& v = w.view();
+    w.create<background>(0, 0, 1000);
+    w.create<but_terug1>(v.x + 96, v.y + 96, 0);
+    for (int i = 0; i < 30; ++i) w.create<but_menu2>(300 + 600 * i, w.screen_height() / 2, 0);
+    w.create<smoothview>(0, 0, 0);
+    w.create<titel2>(w.screen_width() / 2, v.y + 96, -100);
+}
+
+but_menu2::but_menu2() { sprite_index = spr_but_menu2; }
+
+void but_menu2::on_create() {
+    par_button::on_create();
+    idd = static_cast<int>(game().ordinal(*this)) - 1;
+    prevent_view = 1;
+}
+
+void but_menu2::handle_button_click() {
+    world& w = game();
+    const smoothview* strip = w.first<smoothview>();
+    if (strip == nullptr || !smoothview_can_press(strip->drag_speed, strip->limit)) return;
+    w.log().write("Press Button");
+    globals(w).puzzel = idd;
+    w.goto_screen(screen::rm_game);
+}
+
+void but_menu2::draw() {
+    image_index = idd;
+    draw_self();
+}
+
+void but_menu2::write_fields(nlohmann::json& f) const {
+    par_button::write_fields(f);
+    f["idd"] = idd;
+}
+
+but_terug1::but_terug1() { sprite_index = spr_but_terug; }
+
+bool but_terug1::can_ease() const { return !game().exists<tut>(); }
+
+void but_terug1::handle_button_click() { game().goto_screen(screen::rm_menu); }
+
+void titel2::draw() {
+    world& w = game();
+    const rect& v = w.view();
+    draw_localised(w, text_key::txt_choose_puzzle, fnt_titel1, v.x + v.w / 2, v.y + 96);
+}
+
+}  // namespace blokkelo
