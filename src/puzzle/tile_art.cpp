@@ -16,9 +16,11 @@ namespace blokkelo {
 
 namespace {
 
-// Each tile is rasterised once, at the size it is shown, so it is drawn to be quick to rasterise:
-// every point is a whole unit, no step of an outline goes nowhere, and shapes painted alike share
-// one path (the rasteriser's cost grows with the number of paths far more than with their size).
+// Each tile is rasterised once, at the size it is shown, so it is drawn to be quick to rasterise.
+// The rasteriser blends every row of every path from the path's leftmost to its rightmost point,
+// and each path costs a little more besides. So every point is a whole unit, no step of an
+// outline goes nowhere, big surfaces go in pieces that leave out what lies on top of them, and
+// thin details go in paths of their own rather than as a second whole layer.
 
 constexpr double bezier_arc = 0.5523;  // control point distance of a quarter circle, per radius
 
@@ -62,17 +64,19 @@ constexpr int tab_y = 0, tab_h = 104, tab_r = 32;
 constexpr int cell_size = tile_cell_step - 3;
 constexpr int cell_cut = 3;  // the cut-off corners of a cell
 constexpr int tray_pad = 10;
-constexpr box tray{tile_grid_x - tray_pad, tile_grid_y - tray_pad,
-                   board_columns * tile_cell_step - 3 + 2 * tray_pad,
-                   board_rows * tile_cell_step - 3 + 2 * tray_pad, 16};
+constexpr int grid_w = board_columns * tile_cell_step - 3;
+constexpr int grid_h = board_rows * tile_cell_step - 3;
+constexpr box tray{tile_grid_x - tray_pad, tile_grid_y - tray_pad, grid_w + 2 * tray_pad,
+                   grid_h + 2 * tray_pad, 16};
 constexpr int shadow_drop = 6;
 constexpr int overlap = 4;  // how far pieces of one surface reach under each other
 
-// The digits are thick rounded strokes drawn in a box this big, the stroke reaching half its
-// width beyond it: a digit stands glyph_h + number_stroke, 76 units, tall.
-// The digit shapes are written in a 40 by 68 box and drawn a little smaller.
+// The digits are thick rounded strokes, written in a 40 by 68 box and drawn a little smaller, the
+// stroke reaching half its width beyond the box: a digit stands glyph_h + number_stroke, 76 units,
+// tall.
+constexpr double box_w = 40, box_h = 68;
 constexpr double glyph_scale = 0.88;
-constexpr double glyph_w = 40 * glyph_scale, glyph_h = 68 * glyph_scale;
+constexpr double glyph_w = box_w * glyph_scale, glyph_h = box_h * glyph_scale;
 constexpr double number_stroke = 16;
 constexpr double glyph_gap = 16;  // between the strokes of two digits
 
@@ -160,23 +164,17 @@ public:
     }
 
     // A rectangle with its corners cut off c units along each side, clockwise. Drawn small it
-    // looks as round as a rounded one, and it is far quicker to rasterise than a curve.
-    // Anticlockwise it cuts a hole in the shape it is part of.
-    void octagon(double x, double y, double w, double h, double c, bool hole = false) {
+    // looks as round as a rounded one, and it is quicker to rasterise than a curve.
+    void octagon(double x, double y, double w, double h, double c) {
         const double x1 = x + w, y1 = y + h;
-        const std::array<std::pair<double, double>, 8> corners{{{x1 - c, y},
-                                                                 {x1, y + c},
-                                                                 {x1, y1 - c},
-                                                                 {x1 - c, y1},
-                                                                 {x + c, y1},
-                                                                 {x, y1 - c},
-                                                                 {x, y + c},
-                                                                 {x + c, y}}};
-        point('M', corners[0].first, corners[0].second);
-        for (std::size_t i = 1; i < corners.size(); ++i) {
-            const auto& p = corners[hole ? corners.size() - i : i];
-            point('L', p.first, p.second);
-        }
+        point('M', x1 - c, y);
+        point('L', x1, y + c);
+        point('L', x1, y1 - c);
+        point('L', x1 - c, y1);
+        point('L', x + c, y1);
+        point('L', x, y1 - c);
+        point('L', x, y + c);
+        point('L', x + c, y);
         d_.push_back('Z');
     }
 
@@ -214,8 +212,6 @@ public:
         point('L', x1, y1);
         point('L', x, y1);
         point('L', x, y);
-        d_.push_back('Z');
-    }
         d_.push_back('Z');
     }
 
@@ -277,8 +273,7 @@ std::string fill(rgb c, double opacity = 1) {
     s.push_back('"');
     if (opacity < 1) {
         char buf[16];
-        const auto res =
-            std::to_chars(buf, buf + sizeof buf, opacity, std::chars_format::fixed, 2);
+        const auto res = std::to_chars(buf, buf + sizeof buf, opacity, std::chars_format::fixed, 2);
         s.append(" fill-opacity=\"").append(buf, res.ptr).append("\"");
     }
     return s;
@@ -290,16 +285,21 @@ void draw_digit(outline& o, int digit) {
     // The nine is the six turned upside down.
     const bool turned = digit == 9;
     const auto m = [&](char c, double x, double y) {
-        if (turned) o.point(c, glyph_w - x, glyph_h - y);
-        else o.point(c, x, y);
+        if (turned)
+            o.point(c, box_w - x, box_h - y);
+        else
+            o.point(c, x, y);
     };
     const auto c = [&](double ax, double ay, double bx, double by, double x, double y) {
-        if (turned) o.curve(glyph_w - ax, glyph_h - ay, glyph_w - bx, glyph_h - by, glyph_w - x,
-                            glyph_h - y);
-        else o.curve(ax, ay, bx, by, x, y);
+        if (turned)
+            o.curve(box_w - ax, box_h - ay, box_w - bx, box_h - by, box_w - x, box_h - y);
+        else
+            o.curve(ax, ay, bx, by, x, y);
     };
     switch (digit) {
-        case 0: o.ring(20, 34, 20, 34); break;
+        case 0:
+            o.ring(20, 34, 20, 34);
+            break;
         case 1:
             m('M', 5, 14);
             m('L', 22, 0);
@@ -351,7 +351,8 @@ void draw_digit(outline& o, int digit) {
             o.ring(20, 16, 15, 16);
             o.ring(20, 50, 19, 18);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -447,8 +448,6 @@ std::string tile_svg(int frame) {
         // bottom with the gaps between the rows in one path, and its sides and every gap
         // between two columns in paths of their own. The row gaps reach over the cut corners
         // of the cells next to them.
-        const int grid_w = board_columns * tile_cell_step - 3;
-        const int grid_h = board_rows * tile_cell_step - 3;
         const int gap = tile_cell_step - cell_size;
         outline across;
         across.top_cap(tray.x, tray.y, tray.w, tray.r,
