@@ -26,7 +26,8 @@ struct view_mapping {
 
 // One draw call as a backend received it, for backends that keep calls to look at or replay.
 struct draw_call {
-    enum class type { sprite, rect, text } what;
+    // whole_display: from here on the frame's drawing also reaches the bars beside the view.
+    enum class type { sprite, rect, text, whole_display } what = type::sprite;
     int id = 0;  // sprite or font
     int frame = 0;
     double x = 0, y = 0, x2 = 0, y2 = 0;  // sprite: x2 and y2 hold the scales
@@ -57,6 +58,9 @@ public:
     // One line of text with its top-left corner at (x, y), enlarged by scale.
     virtual void draw_text_line(int font, std::string_view text, double x, double y, colour c,
                                 double alpha, double scale) = 0;
+    // From here to the end of the frame drawing reaches the whole display, the bars beside the
+    // view included: for what a platform lays over the game, such as a banner.
+    virtual void draw_over_whole_display() {}
     virtual void end_frame() = 0;
 
     // Width of one line of text at scale 1, and the font's line spacing, in screen units.

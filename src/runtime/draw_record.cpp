@@ -33,6 +33,9 @@ void draw_record::replay(backend& b) const {
             case draw_call::type::text:
                 b.draw_text_line(c.id, c.text, c.x, c.y, c.c, c.alpha, c.scale);
                 break;
+            case draw_call::type::whole_display:
+                b.draw_over_whole_display();
+                break;
         }
     }
 }

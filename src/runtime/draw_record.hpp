@@ -16,6 +16,11 @@ public:
     void rect(double x1, double y1, double x2, double y2, colour c, double alpha);
     void text(int font, std::string_view text, double x, double y, colour c, double alpha,
               double scale);
+    void whole_display() {
+        draw_call c;
+        c.what = draw_call::type::whole_display;
+        calls_.push_back(c);
+    }
 
     const std::vector<draw_call>& calls() const { return calls_; }
     void swap(draw_record& other) noexcept { calls_.swap(other.calls_); }

@@ -39,6 +39,9 @@ public:
     void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) override;
     void draw_text_line(int font, std::string_view text, double x, double y, colour c, double alpha,
                         double scale) override;
+    void draw_over_whole_display() override {
+        if (recording_) record_.whole_display();
+    }
     void end_frame() override { ++frames_; }
     double text_width(int font, std::string_view text) override;
     double line_height(int font) override;

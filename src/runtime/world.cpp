@@ -345,6 +345,7 @@ void world::draw_phase() {
     backend_.begin_frame(mapping(), backdrop);
     for (std::size_t i = 0; i < draw_order_.size(); ++i)
         if (draw_order_[i]->alive()) draw_order_[i]->draw();
+    if (!overlays_.empty()) backend_.draw_over_whole_display();
     for (auto& overlay : overlays_) overlay(*this);
     backend_.end_frame();
     sweep();

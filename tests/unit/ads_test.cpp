@@ -2,8 +2,13 @@
 // every screen, one controller for the run, and the events the extension reports.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/install.hpp"
 #include "game/globals.hpp"
 #include "game_fixture.hpp"
 #include "platform/ads.hpp"
@@ -120,6 +125,33 @@ TEST_F(banner_test, phones_draw_the_banner_bottom_centre_and_desktops_do_not) {
     w.set_platform(platform::windows);
     frames(1);
     for (const auto& c : backend.calls()) EXPECT_FALSE(c.y2 == 1080 && c.x > 400 && c.x < 600);
+}
+
+// A phone banner lies over the game wherever it falls, also over a bar beside the view.
+TEST(banner_over_bars, the_banner_is_drawn_over_the_whole_display_on_a_letterboxed_screen) {
+    null_backend b(1600, 1200);  // 4:3: the selection camera leaves bars above and below
+    world w(b);
+    w.set_platform(platform::android);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("blokkelo_banner_bars_" + std::to_string(::getpid()));
+    w.set_data_dir(dir.string());
+    install_game(w);
+    for (int i = 0; i < 400 && w.screen_name() != screen::rm_menu; ++i) w.step();
+    w.goto_screen(screen::rm_menu2);
+    w.step();
+    b.record(true);
+    w.step();
+    std::filesystem::remove_all(dir);
+    const auto& calls = b.calls();
+    const auto marker = std::find_if(calls.begin(), calls.end(), [](const draw_call& c) {
+        return c.what == draw_call::type::whole_display;
+    });
+    ASSERT_NE(marker, calls.end()) << "the banner must not be clipped to the view";
+    const view_mapping m = b.last_mapping();
+    const draw_call& banner = calls.back();
+    EXPECT_GT(m.to_display_y(banner.y2), m.offset_y + m.camera.h * m.scale)
+        << "on this display the banner reaches into the bar below the view";
+    EXPECT_LT(marker - calls.begin(), static_cast<long>(calls.size()) - 1);
 }
 
 }  // namespace

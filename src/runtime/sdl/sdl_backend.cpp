@@ -238,6 +238,13 @@ void sdl_backend::draw_text_line(int font, std::string_view text, double x, doub
     s_->text.draw(s_->renderer, s_->mapping, s_->scale(), font, text, x, y, c, alpha, scale);
 }
 
+void sdl_backend::draw_over_whole_display() {
+    if (s_->records())
+        s_->recording.whole_display();
+    else
+        SDL_RenderSetClipRect(s_->renderer, nullptr);
+}
+
 void sdl_backend::end_frame() {
     if (s_->window)
         s_->end_drawing();

@@ -43,6 +43,7 @@ public:
     void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) override;
     void draw_text_line(int font, std::string_view text, double x, double y, colour c, double alpha,
                         double scale) override;
+    void draw_over_whole_display() override;
     void end_frame() override;
 
     double text_width(int font, std::string_view text) override;
