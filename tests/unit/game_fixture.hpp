@@ -83,6 +83,19 @@ protected:
         frames(2);
     }
 
+    // The one live entity of a kind, which the test expects to be there.
+    template <class T>
+    T& the() {
+        T* e = w.first<T>();
+        EXPECT_NE(e, nullptr) << "missing " << T::kind_name;
+        return *e;
+    }
+    template <class T>
+    void tap_on() {
+        T& e = the<T>();
+        tap(e.x, e.y);
+    }
+
     vierkant* cell(int idd) {
         vierkant* found = nullptr;
         w.each<vierkant>([&](vierkant& v) {

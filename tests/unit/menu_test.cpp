@@ -17,17 +17,6 @@ class menu_test : public testing::game_test {
 protected:
     menu_test() { launch(); }
 
-    template <class T>
-    T& the() {
-        T* e = w.first<T>();
-        EXPECT_NE(e, nullptr) << "missing " << T::kind_name;
-        return *e;
-    }
-    template <class T>
-    void tap_on() {
-        T& e = the<T>();
-        tap(e.x, e.y);
-    }
     // Opens the gate and runs its pop-in until its answer buttons stand.
     parental_gate& open_gate() {
         tap_on<but_taal>();

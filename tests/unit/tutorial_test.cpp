@@ -25,17 +25,6 @@ protected:
         w.goto_screen(screen::rm_tut);
         frames(1);
     }
-    template <class T>
-    T& the() {
-        T* e = w.first<T>();
-        EXPECT_NE(e, nullptr) << "missing " << T::kind_name;
-        return *e;
-    }
-    template <class T>
-    void tap_on() {
-        T& e = the<T>();
-        tap(e.x, e.y);
-    }
     std::vector<draw_call> drawn_frame() {
         backend.record(true);
         frames(1);
