@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "svg_check.hpp"
+
 namespace blokkelo {
 namespace {
 
@@ -24,50 +26,6 @@ struct animation_case {
     int frames;
     double width, height;
 };
-
-// Reads the tags of an SVG text and reports the first thing wrong with it, or "" when sound.
-std::string svg_fault(std::string_view svg, int& elements) {
-    std::vector<std::string_view> open;
-    bool seen_root = false;
-    elements = 0;
-    std::size_t i = 0;
-    while ((i = svg.find('<', i)) != std::string_view::npos) {
-        if (svg.substr(i, 4) == "<!--") {
-            const std::size_t end = svg.find("-->", i);
-            if (end == std::string_view::npos) return "a comment is not closed";
-            i = end + 3;
-            continue;
-        }
-        const std::size_t end = svg.find('>', i);
-        if (end == std::string_view::npos) return "a tag is not closed";
-        const std::string_view tag = svg.substr(i + 1, end - i - 1);
-        i = end + 1;
-        if (std::count(tag.begin(), tag.end(), '"') % 2 != 0)
-            return "unbalanced quotes in <" + std::string(tag) + ">";
-        if (tag.find("nan") != std::string_view::npos || tag.find("inf") != std::string_view::npos)
-            return "a number that is not finite in <" + std::string(tag) + ">";
-        if (tag.front() == '/') {
-            if (open.empty() || open.back() != tag.substr(1))
-                return "</" + std::string(tag.substr(1)) + "> closes nothing";
-            open.pop_back();
-            continue;
-        }
-        const std::string_view name = tag.substr(0, tag.find_first_of(" />"));
-        if (open.empty()) {
-            if (seen_root || name != "svg") return "more than one root, or a root that is not svg";
-            seen_root = true;
-        }
-        for (std::string_view banned : {"text", "filter", "mask", "clipPath", "style", "image"})
-            if (name == banned) return "<" + std::string(name) + "> is not drawn by the game";
-        // Every shape is a path, so the checks below that read the paths see all of it.
-        if (name != "svg" && name != "path") return "<" + std::string(name) + "> is not a path";
-        ++elements;
-        if (tag.back() != '/') open.push_back(name);
-    }
-    if (!seen_root) return "no svg root";
-    if (!open.empty()) return "<" + std::string(open.back()) + "> is never closed";
-    return "";
-}
 
 struct point {
     double x, y;
@@ -153,7 +111,7 @@ TEST_P(splash_frames, every_frame_is_sound_svg_of_the_pictures_size) {
     for (int f = 0; f < a.frames; ++f) {
         const std::string svg = a.frame_svg(f);
         int elements = 0;
-        EXPECT_EQ(svg_fault(svg, elements), "") << "frame " << f;
+        EXPECT_EQ(testing::svg_fault(svg, {"path"}, &elements), "") << "frame " << f;
         // The rasteriser goes over every row of the picture once for every shape.
         EXPECT_LE(elements, 150) << "frame " << f << " has too many shapes to draw quickly";
         const std::size_t at = svg.find("<svg");

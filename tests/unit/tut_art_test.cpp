@@ -9,46 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "svg_check.hpp"
+
 namespace blokkelo {
 namespace {
-
-// Reads the tags of an SVG text and reports the first thing wrong with it, or "" when sound.
-std::string svg_fault(std::string_view svg) {
-    std::vector<std::string_view> open;
-    bool seen_root = false;
-    std::size_t i = 0;
-    while ((i = svg.find('<', i)) != std::string_view::npos) {
-        if (svg.substr(i, 4) == "<!--") {
-            const std::size_t end = svg.find("-->", i);
-            if (end == std::string_view::npos) return "a comment is not closed";
-            i = end + 3;
-            continue;
-        }
-        const std::size_t end = svg.find('>', i);
-        if (end == std::string_view::npos) return "a tag is not closed";
-        const std::string_view tag = svg.substr(i + 1, end - i - 1);
-        i = end + 1;
-        if (std::count(tag.begin(), tag.end(), '"') % 2 != 0) return "unbalanced quotes";
-        if (tag.find("nan") != std::string_view::npos || tag.find("inf") != std::string_view::npos)
-            return "a number that is not finite";
-        if (tag.front() == '/') {
-            if (open.empty() || open.back() != tag.substr(1)) return "a closing tag closes nothing";
-            open.pop_back();
-            continue;
-        }
-        const std::string_view name = tag.substr(0, tag.find_first_of(" />"));
-        if (open.empty()) {
-            if (seen_root || name != "svg") return "more than one root, or a root that is not svg";
-            seen_root = true;
-        }
-        if (name != "svg" && name != "path" && name != "g")
-            return "<" + std::string(name) + "> is not drawn by the game";
-        if (tag.back() != '/') open.push_back(name);
-    }
-    if (!seen_root) return "no svg root";
-    if (!open.empty()) return "<" + std::string(open.back()) + "> is never closed";
-    return "";
-}
 
 // Every point of every outline is written as a whole number.
 bool whole_numbers_only(const std::string& svg) {
@@ -78,7 +42,7 @@ TEST(tut_art, every_frame_of_every_layer_is_sound_svg_of_its_size_in_whole_units
           picture_case{"lesson strip", tut_lesson_svg, tut_lesson_w, tut_lesson_h}}) {
         for (int f = 0; f < tut_art_frames; ++f) {
             const std::string svg = c.svg(f);
-            EXPECT_EQ(svg_fault(svg), "") << c.name << " frame " << f;
+            EXPECT_EQ(testing::svg_fault(svg, {"path", "g"}), "") << c.name << " frame " << f;
             EXPECT_NE(svg.find(size_of(c.w, c.h)), std::string::npos) << c.name << " frame " << f;
             EXPECT_TRUE(whole_numbers_only(svg)) << c.name << " frame " << f;
         }
