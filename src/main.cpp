@@ -2,6 +2,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "app/install.hpp"
 #include "runtime/command_line.hpp"
+#include "runtime/diagnostics.hpp"
 #include "runtime/frame_loop.hpp"
 #include "runtime/script.hpp"
 #include "runtime/sdl/sdl_audio.hpp"
@@ -60,37 +62,64 @@ std::string asset_dir() {
     return dir;
 }
 
-// The named file, opened afresh into `file`, or the fallback stream; nullptr if it cannot be
-// written.
+// The named file, opened afresh into `file`, "-" for standard error, or the fallback stream;
+// nullptr if it cannot be written.
 std::ostream* open_sink(const std::optional<std::string>& path, std::ofstream& file,
-                        std::ostream& fallback) {
-    if (!path) return &fallback;
+                        std::ostream* fallback) {
+    if (!path) return fallback;
+    if (*path == "-") return &std::cerr;
     file.open(*path, std::ios::out | std::ios::trunc);
     return file ? &file : nullptr;
 }
 
+// The folder for the settings file: made when missing, refused when something else is there.
+bool prepare_data_dir(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    const auto kind = std::filesystem::status(dir, ec).type();
+    if (kind == std::filesystem::file_type::directory) return true;
+    if (kind != std::filesystem::file_type::not_found) {
+        error = "--data-dir '" + dir + "' is not a folder";
+        return false;
+    }
+    std::filesystem::create_directories(dir, ec);
+    if (ec) error = "cannot make the data folder '" + dir + "': " + ec.message();
+    return !ec;
+}
+
+std::string working_dir() {
+    std::error_code ec;
+    const auto here = std::filesystem::current_path(ec);
+    return ec ? std::string(".") : here.string();
+}
+
+// Ends the run as soon as the debug log cannot be written any more.
+class log_watch final : public event_source {
+public:
+    bool pump(world& w) override { return !w.log().failed(); }
+};
+
 int run(const options& o) {
     std::ofstream log_file;
     std::ofstream dump_file;
-    std::ostream* log_sink = open_sink(o.log_file, log_file, std::cerr);
-    if (log_sink == nullptr) return fail("cannot write the log file '" + *o.log_file + "'");
-    std::ostream* dump_sink = open_sink(o.dump_file, dump_file, std::cout);
-    if (dump_sink == nullptr) return fail("cannot write the dump file '" + *o.dump_file + "'");
+    // A player's run keeps the console quiet: the log goes nowhere unless asked for.
+    std::ostream* log_sink = open_sink(o.log_file, log_file, nullptr);
+    if (o.log_file && log_sink == nullptr)
+        return fail("cannot write the log file '" + *o.log_file + "'", 1);
+    std::ostream* dump_sink = open_sink(o.dump_file, dump_file, &std::cout);
+    if (dump_sink == nullptr) return fail("cannot write the dump file '" + *o.dump_file + "'", 1);
+    if (o.log_file) set_diagnostics(&std::cerr);
+    if (o.data_dir) {
+        std::string error;
+        if (!prepare_data_dir(*o.data_dir, error)) return fail(error);
+    }
 
     const bool interactive_script = o.script && *o.script == "-";
     std::unique_ptr<script_source> script;
     if (o.script) {
-        if (interactive_script) {
-            script = script_source::from_stream(std::cin);
-        } else {
-            std::ifstream in(*o.script);
-            if (!in) return fail("cannot read the script '" + *o.script + "'");
-            std::vector<std::string> lines;
-            for (std::string line; std::getline(in, line);) lines.push_back(line);
-            std::string error;
-            script = script_source::from_lines(std::move(lines), error);
-            if (!script) return fail(error);
-        }
+        std::string error;
+        script = interactive_script ? script_source::from_stream(std::cin)
+                                    : script_source::from_file(*o.script, error);
+        if (!script) return fail(error);
     }
 
     sdl_options so;
@@ -111,6 +140,7 @@ int run(const options& o) {
     w.set_audio(&sound);
     w.set_platform(o.platform_override.value_or(native_platform()));
     w.set_data_dir(data_dir(o));
+    w.set_working_dir(working_dir());
     if (o.seed) {
         w.rng().fix_seed(*o.seed);
         w.cosmetic_rng().fix_seed(*o.seed + 1);
@@ -121,13 +151,16 @@ int run(const options& o) {
 
     // A window delivers its own events; a script, or a frame count, drives a run besides.
     sdl_events window_events(*backend);
+    log_watch log_ok;
     std::unique_ptr<script_player> player;
     frame_budget budget(o.frames.value_or(60));
-    std::vector<event_source*> sources;
+    std::vector<event_source*> sources{&log_ok};
     if (!backend->headless()) sources.push_back(&window_events);
+    const std::string dump_name =
+        o.dump_file ? "the dump file '" + *o.dump_file + "'" : std::string("standard output");
     if (script)
         sources.push_back((player = std::make_unique<script_player>(std::move(script), *dump_sink,
-                                                                    interactive_script))
+                                                                    interactive_script, dump_name))
                               .get());
     else if (o.headless || o.frames)
         sources.push_back(&budget);
@@ -137,8 +170,11 @@ int run(const options& o) {
     loop.run();
 
     w.log().flush();
+    if (w.log().failed())
+        return fail("cannot write the log file '" + o.log_file.value_or("-") + "'", 1);
+    if (player && !player->error().empty()) return fail(player->error(), player->exit_status());
     dump_sink->flush();
-    if (player && !player->error().empty()) return fail(player->error());
+    if (!*dump_sink) return fail("cannot write " + dump_name, 1);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "game/screen_names.hpp"
 #include "game/splash_art.hpp"
 #include "platform/ads.hpp"
+#include "platform/screenshot.hpp"
 #include "puzzle/board_screen.hpp"
 #include "puzzle/tile_art.hpp"
 #include "puzzle/tut_screen.hpp"
@@ -34,6 +35,14 @@ std::function<void(world&)> place_centred() {
     return [](world& w) { w.create<T>(w.screen_width() / 2, w.screen_height() / 2, 0); };
 }
 
+// The screens a child plays on also hold the screenshot key, placed after their own entities.
+std::function<void(world&)> with_screenshot(std::function<void(world&)> place_screen) {
+    return [place_screen](world& w) {
+        place_screen(w);
+        w.create<screenshot>(0, 0, 0);
+    };
+}
+
 // The game's own keys in every dump line.
 void dump_game(const world& w, nlohmann::json& out) {
     out["puzzel"] = globals(w).puzzel;
@@ -49,10 +58,12 @@ std::vector<screen_def> game_screens() {
         {rm_init, design_w, design_h, place<init>(), splash_trovik_backdrop},
         {rm_splash, design_w, design_h, place_centred<splash_trovik>(), splash_trovik_backdrop},
         {rm_splash2, design_w, design_h, place<create_splash>(), splash_lumbastel_backdrop},
-        {rm_menu, design_w, design_h, place<create_menu>(), palette::menu_green},
-        {rm_menu2, selection_w, design_h, place<create_menu2>(), palette::selection_purple},
-        {rm_game, design_w, design_h, place<create_game>(), palette::board_blue},
-        {rm_tut, design_w, design_h, place<create_tut>(), palette::tutorial_yellow},
+        {rm_menu, design_w, design_h, with_screenshot(place<create_menu>()), palette::menu_green},
+        {rm_menu2, selection_w, design_h, with_screenshot(place<create_menu2>()),
+         palette::selection_purple},
+        {rm_game, design_w, design_h, with_screenshot(place<create_game>()), palette::board_blue},
+        {rm_tut, design_w, design_h, with_screenshot(place<create_tut>()),
+         palette::tutorial_yellow},
     };
 }
 

@@ -18,6 +18,7 @@ struct view_mapping {
     double offset_y = 0;
 
     static view_mapping fit(const rect& camera, int display_w, int display_h);
+    friend bool operator==(const view_mapping&, const view_mapping&) = default;
     double to_display_x(double x) const { return offset_x + (x - camera.x) * scale; }
     double to_display_y(double y) const { return offset_y + (y - camera.y) * scale; }
     double to_screen_x(double px) const { return camera.x + (px - offset_x) / scale; }
@@ -35,6 +36,8 @@ struct draw_call {
     double scale = 1;
     colour c{};
     std::string text;
+
+    friend bool operator==(const draw_call&, const draw_call&) = default;
 };
 
 class backend {

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "runtime/script.hpp"
+
 namespace blokkelo {
 
 namespace {
@@ -19,7 +21,7 @@ bool parse_display(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
     if (!parse_number(text.substr(0, x), w) || !parse_number(text.substr(x + 1), h)) return false;
-    return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+    return w > 0 && h > 0;
 }
 
 }  // namespace
@@ -60,12 +62,22 @@ parsed_options parse_command_line(const std::vector<std::string>& args) {
                 out.error = "--frames needs a whole number of frames, got '" + v + "'";
                 return out;
             }
+            if (n > max_wait_frames) {
+                out.error = "--frames of more than " + std::to_string(max_wait_frames) +
+                            " frames, got '" + v + "'";
+                return out;
+            }
             o.frames = n;
         } else if (a == "--display") {
             if (!value(v)) return out;
             if (!parse_display(v, o.display_w, o.display_h)) {
                 out.error =
                     "--display needs WIDTHxHEIGHT in pixels, like 1920x1080, got '" + v + "'";
+                return out;
+            }
+            if (o.display_w > max_display_side || o.display_h > max_display_side) {
+                out.error = "--display of more than " + std::to_string(max_display_side) +
+                            " pixels a side, got '" + v + "'";
                 return out;
             }
         } else if (a == "--platform") {

@@ -10,6 +10,9 @@
 
 namespace blokkelo {
 
+// The largest display a run may ask for, in pixels a side.
+inline constexpr int max_display_side = 8192;
+
 struct options {
     bool headless = false;
     std::optional<std::string> script;  // a path, or "-" for standard input

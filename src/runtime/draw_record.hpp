@@ -24,6 +24,8 @@ public:
 
     const std::vector<draw_call>& calls() const { return calls_; }
     void swap(draw_record& other) noexcept { calls_.swap(other.calls_); }
+    // The same calls in the same order: the same picture.
+    friend bool operator==(const draw_record&, const draw_record&) = default;
     // Draws every kept call into `b`, between a begin_frame and end_frame of the caller's.
     void replay(backend& b) const;
 

@@ -5,8 +5,11 @@ namespace blokkelo {
 
 void frame_loop::run() {
     while (!world_.ended() && events_.pump(world_) && !world_.ended()) {
-        world_.step();
-        ++frames_run_;
+        // Away from the screen, time stands still: no frame runs until the game comes back.
+        if (!world_.suspended()) {
+            world_.step();
+            ++frames_run_;
+        }
         pacer_.wait_for_next_frame();
     }
 }

@@ -7,6 +7,7 @@ void debug_log::write(std::string_view line) {
     if (sink_ != nullptr) {
         *sink_ << line << '\n';
         if (flush_each_) sink_->flush();
+        if (!*sink_) failed_ = true;
     }
     if (keep_) lines_.emplace_back(line);
 }
@@ -18,7 +19,9 @@ void debug_log::write(std::string_view message, long long value) {
 }
 
 void debug_log::flush() {
-    if (sink_ != nullptr) sink_->flush();
+    if (sink_ == nullptr) return;
+    sink_->flush();
+    if (!*sink_) failed_ = true;
 }
 
 }  // namespace blokkelo

@@ -25,11 +25,14 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
     void flush();
+    // True once a line could not be written to the sink (a full disk, a closed pipe).
+    bool failed() const { return failed_; }
 
 private:
     std::ostream* sink_ = nullptr;
     bool keep_ = false;
     bool flush_each_ = false;
+    bool failed_ = false;
     std::vector<std::string> lines_;
 };
 

@@ -2,9 +2,11 @@
 #include "runtime/script.hpp"
 
 #include <charconv>
-#include <iostream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "runtime/keys.hpp"
 
 namespace blokkelo {
 
@@ -23,22 +25,41 @@ bool to_number(const std::string& s, double& out) {
     return ec == std::errc{} && ptr == end && out >= 0 && out <= 100000;
 }
 
-bool valid_key(const std::string& k) {
-    if (k == "space" || k == "escape") return true;
-    return k.size() == 1 && k[0] >= 'a' && k[0] <= 'z';
-}
-
 }  // namespace
+
+line_read read_bounded_line(std::istream& in, std::string& out, std::size_t max) {
+    out.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (buf == nullptr || !in.good()) return line_read::end;
+    for (;;) {
+        const int ch = buf->sbumpc();
+        if (ch == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return out.empty() ? line_read::end : line_read::line;
+        }
+        if (ch == '\n') return line_read::line;
+        if (out.size() == max) return line_read::too_long;
+        out.push_back(static_cast<char>(ch));
+    }
+}
 
 std::optional<script_command> parse_script_line(const std::string& raw, int number,
                                                 std::string& error) {
+    const std::string where = "script line " + std::to_string(number) + ": ";
+    if (raw.size() > max_script_line_bytes) {
+        error = where + "longer than " + std::to_string(max_script_line_bytes) + " bytes";
+        return std::nullopt;
+    }
+    if (raw.find('\0') != std::string::npos) {
+        error = where + "holds a NUL byte";
+        return std::nullopt;
+    }
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto words = words_of(line);
     if (words.empty() || words[0][0] == '#') return std::nullopt;
 
     const std::string& verb = words[0];
-    const std::string where = "script line " + std::to_string(number) + ": ";
     script_command c;
     c.what = script_command::type::wait;
     c.line = number;
@@ -62,6 +83,11 @@ std::optional<script_command> parse_script_line(const std::string& raw, int numb
             error = where + "'wait' needs a whole number of frames, got '" + words[1] + "'";
             return std::nullopt;
         }
+        if (c.count > max_wait_frames) {
+            error = where + "'wait' of more than " + std::to_string(max_wait_frames) +
+                    " frames, got '" + words[1] + "'";
+            return std::nullopt;
+        }
         return c;
     }
     if (verb == "down" || verb == "move" || verb == "tap") {
@@ -71,8 +97,11 @@ std::optional<script_command> parse_script_line(const std::string& raw, int numb
         if (!point()) return std::nullopt;
         return c;
     }
-    if (verb == "up" || verb == "dump") {
-        c.what = verb == "up" ? script_command::type::up : script_command::type::dump;
+    if (verb == "up" || verb == "dump" || verb == "suspend" || verb == "resume") {
+        c.what = verb == "up"        ? script_command::type::up
+                 : verb == "dump"    ? script_command::type::dump
+                 : verb == "suspend" ? script_command::type::suspend
+                                     : script_command::type::resume;
         if (!want(0, "nothing")) return std::nullopt;
         return c;
     }
@@ -81,8 +110,9 @@ std::optional<script_command> parse_script_line(const std::string& raw, int numb
                  : verb == "keydown" ? script_command::type::keydown
                                      : script_command::type::keyup;
         if (!want(1, "a key name")) return std::nullopt;
-        if (!valid_key(words[1])) {
-            error = where + "unknown key '" + words[1] + "' (space, escape or a letter)";
+        if (!is_key_name(words[1])) {
+            error = where + "unknown key '" + words[1] +
+                    "' (a letter, a digit, space, escape, return, backspace or an arrow)";
             return std::nullopt;
         }
         c.text = words[1];
@@ -137,26 +167,85 @@ std::unique_ptr<script_source> script_source::from_stream(std::istream& in) {
     return s;
 }
 
+std::unique_ptr<script_source> script_source::from_file(const std::string& path,
+                                                        std::string& error) {
+    if (path.find('\0') != std::string::npos) {
+        error = "the script path holds a NUL byte";
+        return nullptr;
+    }
+    std::error_code ec;
+    const auto kind = std::filesystem::status(path, ec).type();
+    if (kind == std::filesystem::file_type::not_found || ec) {
+        error = "cannot read the script '" + path + "'";
+        return nullptr;
+    }
+    if (kind != std::filesystem::file_type::regular) {
+        error = "the script '" + path + "' is not a regular file";
+        return nullptr;
+    }
+    auto s = std::unique_ptr<script_source>(new script_source());
+    s->file_.open(path, std::ios::binary);
+    if (!s->file_) {
+        error = "cannot read the script '" + path + "'";
+        return nullptr;
+    }
+    // Every line is checked before the first frame runs; then the file is read again from the
+    // start as the run goes.
+    std::string line;
+    int number = 0;
+    for (;;) {
+        const line_read got = read_bounded_line(s->file_, line, max_script_line_bytes);
+        if (got == line_read::end) break;
+        ++number;
+        if (got == line_read::too_long) {
+            error = "script line " + std::to_string(number) + ": longer than " +
+                    std::to_string(max_script_line_bytes) + " bytes";
+            return nullptr;
+        }
+        parse_script_line(line, number, error);
+        if (!error.empty()) return nullptr;
+    }
+    if (s->file_.bad()) {
+        error = "cannot read the script '" + path + "'";
+        return nullptr;
+    }
+    s->file_.clear();
+    s->file_.seekg(0);
+    s->stream_ = &s->file_;
+    return s;
+}
+
 bool script_source::next(script_command& out, std::string& error) {
     if (stream_ == nullptr) {
         if (at_ >= commands_.size()) return false;
         out = commands_[at_++];
         return true;
     }
-    for (std::string line; std::getline(*stream_, line);) {
-        auto c = parse_script_line(line, ++line_, error);
+    std::string line;
+    for (;;) {
+        const line_read got = read_bounded_line(*stream_, line, max_script_line_bytes);
+        if (got == line_read::end) return false;
+        ++line_;
+        if (got == line_read::too_long) {
+            error = "script line " + std::to_string(line_) + ": longer than " +
+                    std::to_string(max_script_line_bytes) + " bytes";
+            return false;
+        }
+        auto c = parse_script_line(line, line_, error);
         if (!error.empty()) return false;
         if (c) {
             out = *c;
             return true;
         }
     }
-    return false;
 }
 
 script_player::script_player(std::unique_ptr<script_source> source, std::ostream& dump_out,
-                             bool flush_each)
-    : source_(std::move(source)), dump_(dump_out), flush_each_(flush_each) {}
+                             bool flush_each, std::string dump_name)
+    : source_(std::move(source)),
+      dump_(dump_out),
+      flush_each_(flush_each),
+      dump_name_(std::move(dump_name)) {}
 
 bool script_player::pump(world& w) {
     while (frames_left_ == 0) {
@@ -168,15 +257,17 @@ bool script_player::pump(world& w) {
             break;
         }
         script_command c;
-        if (!source_->next(c, error_)) return false;
-        carry_out(w, c);
-        if (w.ended()) return false;
+        if (!source_->next(c, error_)) {
+            if (!error_.empty()) error_status_ = 2;
+            return false;
+        }
+        if (!carry_out(w, c) || w.ended()) return false;
     }
     --frames_left_;
     return true;
 }
 
-void script_player::carry_out(world& w, const script_command& c) {
+bool script_player::carry_out(world& w, const script_command& c) {
     input& in = w.raw_input();
     switch (c.what) {
         case script_command::type::wait:
@@ -207,20 +298,37 @@ void script_player::carry_out(world& w, const script_command& c) {
             in.key_up(c.text);
             break;
         case script_command::type::shot:
-            if (!w.backend_ref().save_png(c.text))
-                std::cerr << "script line " << c.line << ": could not save '" << c.text << "'\n";
+            // Before the first frame there is nothing on the display yet: draw what there is.
+            if (w.frames_drawn() == 0) w.draw_current();
+            if (!w.backend_ref().save_png(c.text)) {
+                error_ = "script line " + std::to_string(c.line) +
+                         ": cannot write the screenshot '" + c.text + "'";
+                error_status_ = 1;
+                return false;
+            }
             break;
         case script_command::type::dump:
             dump_ << w.dump_json() << '\n';
+            dump_.flush();
+            if (!dump_) {
+                error_ = "script line " + std::to_string(c.line) + ": cannot write the dump to " +
+                         dump_name_;
+                error_status_ = 1;
+                return false;
+            }
             break;
         case script_command::type::adevent:
             w.post_async_event(nlohmann::json::parse(c.text));
             break;
+        case script_command::type::suspend:
+            w.suspend();
+            break;
+        case script_command::type::resume:
+            w.resume();
+            break;
     }
-    if (flush_each_) {
-        dump_.flush();
-        w.log().flush();
-    }
+    if (flush_each_) w.log().flush();
+    return true;
 }
 
 }  // namespace blokkelo

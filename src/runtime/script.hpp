@@ -1,6 +1,7 @@
 // Test automation: the script language that drives a run, and the runner that carries it out.
 #pragma once
 
+#include <fstream>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -14,7 +15,21 @@
 namespace blokkelo {
 
 struct script_command {
-    enum class type { wait, down, move, up, tap, key, keydown, keyup, shot, dump, adevent };
+    enum class type {
+        wait,
+        down,
+        move,
+        up,
+        tap,
+        key,
+        keydown,
+        keyup,
+        shot,
+        dump,
+        adevent,
+        suspend,
+        resume
+    };
     type what = type::wait;
     long long count = 0;  // wait
     double x = 0;         // down, move, tap: display pixels
@@ -23,18 +38,33 @@ struct script_command {
     int line = 0;
 };
 
+// What a script may ask for at most: a longer line, or a longer wait, is a mistake.
+inline constexpr std::size_t max_script_line_bytes = 4096;
+inline constexpr long long max_wait_frames = 10'000'000;
+
+// Reads one line of at most `max` bytes (the newline not counted). A longer line is not read
+// to its end: the result says so and the stream is left where it stopped.
+enum class line_read { line, end, too_long };
+line_read read_bounded_line(std::istream& in, std::string& out, std::size_t max);
+
 // One script line. Blank lines and lines starting with '#' give no command. A line that is
 // not understood sets `error` to a message naming the line and the problem.
 std::optional<script_command> parse_script_line(const std::string& line, int number,
                                                 std::string& error);
 
-// Where commands come from: a file, read and checked whole before the run starts, or a stream
-// read one line at a time, only when the next command is needed.
+// Where commands come from. A file is checked line by line before the run starts, so a
+// mistake anywhere stops the run before its first frame, and then read again line by line as
+// the run goes: a script of any length costs one line of memory. A stream (standard input) is
+// read one line at a time, only when the next command is needed. Lines given in memory are
+// for tests.
 class script_source {
 public:
     static std::unique_ptr<script_source> from_lines(std::vector<std::string> lines,
                                                      std::string& error);
     static std::unique_ptr<script_source> from_stream(std::istream& in);
+    // Nullptr with `error` set when the path is not a regular file, cannot be read, or holds a
+    // line that is not understood.
+    static std::unique_ptr<script_source> from_file(const std::string& path, std::string& error);
 
     // False at the end of the script, or when a line is malformed (then error is set).
     bool next(script_command& out, std::string& error);
@@ -42,6 +72,7 @@ public:
 private:
     std::vector<script_command> commands_;
     std::size_t at_ = 0;
+    std::ifstream file_;
     std::istream* stream_ = nullptr;
     int line_ = 0;
 };
@@ -51,19 +82,26 @@ private:
 // only `wait` (and the waits inside `tap`) lets frames run. The run ends with the script.
 class script_player : public event_source {
 public:
-    // `dump_out` receives dump lines; flush_each makes a driver able to read them at once.
-    script_player(std::unique_ptr<script_source> source, std::ostream& dump_out, bool flush_each);
+    // `dump_out` receives dump lines (`dump_name` names it in messages); flush_each makes a
+    // driver able to read them at once.
+    script_player(std::unique_ptr<script_source> source, std::ostream& dump_out, bool flush_each,
+                  std::string dump_name = "standard output");
 
     bool pump(world& w) override;
-    // Set when the script stopped at a malformed line.
+    // Set when the script stopped: at a malformed line (exit status 2), or because a
+    // screenshot or a dump line could not be written (exit status 1).
     const std::string& error() const { return error_; }
+    int exit_status() const { return error_status_; }
 
 private:
-    void carry_out(world& w, const script_command& c);
+    // False when the run must stop.
+    bool carry_out(world& w, const script_command& c);
 
     std::unique_ptr<script_source> source_;
     std::ostream& dump_;
     bool flush_each_;
+    std::string dump_name_;
+    int error_status_ = 0;
     long long frames_left_ = 0;        // of the wait being run
     bool release_after_wait_ = false;  // inside a tap: the second half still to come
     std::string error_;

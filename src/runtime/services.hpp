@@ -14,6 +14,9 @@ class audio {
 public:
     virtual ~audio() = default;
     virtual void play_music(std::string_view track, bool loop, int priority) = 0;
+    // While the game is away (minimised, in the background) the music holds its place.
+    virtual void pause_music() {}
+    virtual void resume_music() {}
 };
 
 // Keeps what was asked of it, for tests and for runs without sound.
@@ -27,10 +30,36 @@ public:
     void play_music(std::string_view track, bool loop, int priority) override {
         requests_.push_back({std::string(track), loop, priority});
     }
+    void pause_music() override { paused_ = true; }
+    void resume_music() override { paused_ = false; }
     const std::vector<request>& requests() const { return requests_; }
+    bool paused() const { return paused_; }
 
 private:
     std::vector<request> requests_;
+    bool paused_ = false;
+};
+
+// The local date and time, as a clock on the wall shows it.
+struct local_time {
+    int year = 1970;
+    int month = 1;  // 1 to 12
+    int day = 1;    // of the month
+    int hour = 0;   // 0 to 23
+    int minute = 0;
+    int second = 0;
+};
+
+class clock_source {
+public:
+    virtual ~clock_source() = default;
+    virtual local_time now() const = 0;
+};
+
+// The machine's own clock in its own time zone.
+class system_clock : public clock_source {
+public:
+    local_time now() const override;
 };
 
 // Where a frame's outside events come from: a window, a script, a frame budget. The loop asks

@@ -350,6 +350,21 @@ void world::draw_phase() {
     backend_.end_frame();
     sweep();
     drawn_last_frame_ = true;
+    ++frames_drawn_;
+}
+
+void world::draw_current() { draw_phase(); }
+
+void world::suspend() {
+    if (suspended_) return;
+    suspended_ = true;
+    audio_->pause_music();
+}
+
+void world::resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    audio_->resume_music();
 }
 
 // ---- drawing --------------------------------------------------------------------------------
@@ -415,6 +430,7 @@ std::string world::dump_json() const {
     const rect& v = view();
     out["view"] = {{"x", v.x}, {"y", v.y}, {"w", v.w}, {"h", v.h}};
     out["music"] = {{"track", music_.track}, {"loop", music_.loop}, {"starts", music_.starts}};
+    out["suspended"] = suspended_;
     nlohmann::json list = nlohmann::json::array();
     for (const auto& e : entities_) {
         if (!e->alive()) continue;

@@ -78,6 +78,17 @@ public:
     // Frames begun so far; the frame being run during step().
     std::int64_t frame() const { return frame_; }
     bool frame_drawn() const { return drawn_last_frame_; }
+    // Frames drawn since the world began.
+    std::int64_t frames_drawn() const { return frames_drawn_; }
+    // Draws the world as it stands, without running a frame: for a screenshot asked for
+    // before any frame was drawn.
+    void draw_current();
+
+    // While the game is away (the window minimised, the app in the background) no frame runs
+    // and the music holds its place; on return both go on where they were.
+    void suspend();
+    void resume();
+    bool suspended() const { return suspended_; }
 
     // ---- entities -----------------------------------------------------------------------
     template <class T>
@@ -191,6 +202,11 @@ public:
     // The folder where the game keeps its own files (the settings file).
     void set_data_dir(std::string dir) { data_dir_ = std::move(dir); }
     const std::string& data_dir() const { return data_dir_; }
+    // The folder the game was started in, as the platform reports it (screenshots go there).
+    void set_working_dir(std::string dir) { working_dir_ = std::move(dir); }
+    const std::string& working_dir() const { return working_dir_; }
+    void set_clock(const clock_source* c) { clock_ = c != nullptr ? c : &system_clock_; }
+    local_time local_now() const { return clock_->now(); }
     void end_game() { ended_ = true; }
     bool ended() const { return ended_; }
 
@@ -249,6 +265,11 @@ private:
     mutable std::vector<std::shared_ptr<void>> attachments_;
     std::function<void(const world&, nlohmann::json&)> dump_hook_;
     std::string data_dir_ = ".";
+    std::string working_dir_ = ".";
+    system_clock system_clock_;
+    const clock_source* clock_ = &system_clock_;
+    std::int64_t frames_drawn_ = 0;
+    bool suspended_ = false;
     bool ended_ = false;
 };
 

@@ -68,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                       o.display_h = 600;
                   }},
         good_case{"display_largest",
-                  {"--display", "16384x16384"},
+                  {"--display", "8192x8192"},
                   [](options& o) {
-                      o.display_w = 16384;
-                      o.display_h = 16384;
+                      o.display_w = 8192;
+                      o.display_h = 8192;
                   }},
         good_case{"platform_windows",
                   {"--platform", "windows"},
@@ -148,7 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"display_zero", {"--display", "0x10"}, display_help + "0x10'"},
         bad_case{"display_letters", {"--display", "axb"}, display_help + "axb'"},
         bad_case{"display_negative", {"--display", "-5x10"}, display_help + "-5x10'"},
-        bad_case{"display_too_big", {"--display", "16385x100"}, display_help + "16385x100'"},
+        bad_case{"display_too_wide",
+                 {"--display", "8193x100"},
+                 "--display of more than 8192 pixels a side, got '8193x100'"},
+        bad_case{"display_too_tall",
+                 {"--display", "100x8193"},
+                 "--display of more than 8192 pixels a side, got '100x8193'"},
+        bad_case{
+            "display_beyond_int", {"--display", "99999999999x1"}, display_help + "99999999999x1'"},
         bad_case{"display_three_parts", {"--display", "10x10x10"}, display_help + "10x10x10'"},
         bad_case{"platform_unknown",
                  {"--platform", "linux"},
@@ -165,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"frames_fraction",
                  {"--frames", "2.5"},
                  "--frames needs a whole number of frames, got '2.5'"},
+        bad_case{"frames_too_many",
+                 {"--frames", "10000001"},
+                 "--frames of more than 10000000 frames, got '10000001'"},
         bad_case{
             "frames_empty", {"--frames", ""}, "--frames needs a whole number of frames, got ''"},
         bad_case{"seed_negative", {"--seed", "-3"}, "--seed needs a whole number, got '-3'"},

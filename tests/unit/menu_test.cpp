@@ -37,9 +37,9 @@ TEST_F(menu_test, builds_its_entities_in_order_at_their_places) {
     std::vector<std::string> kinds;
     for (const auto& e : w.entities())
         if (e->alive() && !e->persistent) kinds.emplace_back(e->kind());
-    EXPECT_EQ(kinds,
-              (std::vector<std::string>{"create_menu", "background", "but1_menu", "but2_menu",
-                                        "but_menu3", "titel", "but_close", "but_taal"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"create_menu", "background", "but1_menu",
+                                               "but2_menu", "but_menu3", "titel", "but_close",
+                                               "but_taal", "screenshot"}));
     struct place {
         double x, y;
         int depth;

@@ -34,17 +34,18 @@ protected:
     double px(double screen_x) { return screen_x - w.view().x; }
 };
 
-TEST_F(selection_test, builds_painter_back_button_thirty_tiles_strip_and_heading_in_order) {
+TEST_F(selection_test, builds_painter_back_button_tiles_strip_heading_and_screenshot_key_in_order) {
     std::vector<std::string> kinds;
     for (const auto& e : w.entities())
         if (e->alive() && !e->persistent) kinds.emplace_back(e->kind());
-    ASSERT_EQ(kinds.size(), 35u);
+    ASSERT_EQ(kinds.size(), 36u);
     EXPECT_EQ(kinds[0], "create_menu2");
     EXPECT_EQ(kinds[1], "background");
     EXPECT_EQ(kinds[2], "but_terug1");
     for (int i = 3; i < 33; ++i) EXPECT_EQ(kinds[static_cast<std::size_t>(i)], "but_menu2");
     EXPECT_EQ(kinds[33], "smoothview");
     EXPECT_EQ(kinds[34], "titel2");
+    EXPECT_EQ(kinds[35], "screenshot");
     for (int i = 0; i < 30; ++i) {
         EXPECT_DOUBLE_EQ(tile(i).x, 300 + 600 * i);
         EXPECT_DOUBLE_EQ(tile(i).y, 540);

@@ -32,14 +32,14 @@ protected:
     }
 };
 
-TEST_F(tutorial_test, builds_its_seventeen_entities_in_order) {
+TEST_F(tutorial_test, builds_its_entities_in_order) {
     start_tutorial();
     std::vector<std::string> kinds;
     for (const auto& e : w.entities())
         if (e->alive() && !e->persistent) kinds.emplace_back(e->kind());
     std::vector<std::string> want{"create_tut", "background", "but_terug3", "but_help"};
     for (int i = 0; i < 12; ++i) want.emplace_back("vierkant");
-    want.insert(want.end(), {"tut_control", "titel3"});
+    want.insert(want.end(), {"tut_control", "titel3", "screenshot"});
     EXPECT_EQ(kinds, want);
     EXPECT_DOUBLE_EQ(the<but_help>().y, 256);
     EXPECT_EQ(the<tut_control>().depth, -10);

@@ -4,11 +4,35 @@
 #include <SDL_image.h>
 
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <utility>
 
+#include "runtime/diagnostics.hpp"
+
 namespace blokkelo::sdl_detail {
+
+namespace {
+
+bool every_pixel_opaque(SDL_Surface* img) {
+    const SDL_PixelFormat* f = img->format;
+    if (f->BytesPerPixel != 4) return false;
+    if (f->Amask == 0) return true;
+    if (SDL_MUSTLOCK(img) && SDL_LockSurface(img) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < img->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(img->pixels) + static_cast<std::ptrdiff_t>(y) * img->pitch);
+        for (int x = 0; x < img->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(img)) SDL_UnlockSurface(img);
+    return opaque;
+}
+
+}  // namespace
 
 void sdl_art::load(const std::vector<sprite_def>& sprites, std::string sprite_dir) {
     sprites_.clear();
@@ -24,7 +48,8 @@ void sdl_art::load(const std::vector<sprite_def>& sprites, std::string sprite_di
 
 bool sdl_art::valid(int sprite) {
     if (sprite >= 0 && static_cast<std::size_t>(sprite) < sprites_.size()) return true;
-    if (reported_.insert(sprite).second) std::cerr << "sdl: no sprite number " << sprite << '\n';
+    if (reported_.insert(sprite).second)
+        diagnostics() << "sdl: no sprite number " << sprite << '\n';
     return false;
 }
 
@@ -63,7 +88,7 @@ std::string sdl_art::path(const sprite_def& d, int frame) const {
 
 void sdl_art::report(sprite_frame& f, const std::string& source, const char* why) {
     f.failed = true;
-    std::cerr << "sdl: cannot draw sprite " << source << ": " << why << '\n';
+    diagnostics() << "sdl: cannot draw sprite " << source << ": " << why << '\n';
 }
 
 raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file, int frame, int w,
@@ -126,6 +151,7 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
         report(slot, source, SDL_GetError());
         return;
     }
+    slot.opaque = every_pixel_opaque(img);
     SDL_SetTextureBlendMode(slot.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(slot.texture.get(), SDL_ScaleModeLinear);
     slot.w = w;
@@ -192,6 +218,9 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
                         static_cast<float>(right - left), static_cast<float>(bottom - top)};
     SDL_SetTextureAlphaMod(slot.texture.get(), a);
+    // A full-screen background is most of a frame's pixels: copied, not blended, when it can be.
+    SDL_SetTextureBlendMode(slot.texture.get(),
+                            slot.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer, slot.texture.get(), nullptr, &dst);
     else

@@ -48,6 +48,7 @@ private:
         int texture_w = 0;  // what the rasteriser made, which can be a pixel more or less
         int texture_h = 0;
         double pixels_per_unit = 1;
+        bool opaque = false;  // every pixel covers: drawn at full alpha it needs no blending
         bool failed = false;
     };
     struct sprite_slot {

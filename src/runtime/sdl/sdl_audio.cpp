@@ -4,8 +4,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <iostream>
 #include <set>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+#include "runtime/diagnostics.hpp"
 
 namespace blokkelo {
 
@@ -15,6 +20,25 @@ struct music_free {
     void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
 };
 using music_ptr = std::unique_ptr<Mix_Music, music_free>;
+
+#if defined(__linux__)
+// ALSA writes its own complaints to standard error when a machine has no sound card; the
+// game keeps a player's console quiet, so they are hushed unless the run asked for a log.
+// The library is SDL's to load: it is only looked up here, never linked.
+void hush_alsa() {
+    if (diagnostics_enabled()) return;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (alsa == nullptr) return;
+    using handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using set_handler = int (*)(handler);
+    auto set = reinterpret_cast<set_handler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) set([](const char*, int, const char*, int, const char*, ...) {});
+    // The library stays loaded for the run: ALSA keeps the handler and SDL uses the library.
+}
+#else
+void hush_alsa() {}
+#endif
 
 }  // namespace
 
@@ -30,13 +54,14 @@ struct sdl_audio::state {
 sdl_audio::sdl_audio(std::string music_dir, bool enabled) : s_(std::make_unique<state>()) {
     s_->dir = std::move(music_dir);
     if (!enabled) return;
+    hush_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "sdl: no sound device, playing silently: " << SDL_GetError() << '\n';
+        diagnostics() << "sdl: no sound device, playing silently: " << SDL_GetError() << '\n';
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        std::cerr << "sdl: no sound device, playing silently: " << Mix_GetError() << '\n';
+        diagnostics() << "sdl: no sound device, playing silently: " << Mix_GetError() << '\n';
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -73,12 +98,26 @@ void sdl_audio::play_music(std::string_view track, bool loop, int /*priority*/) 
         s_->music.reset(Mix_LoadMUS(path.c_str()));
         if (!s_->music) {
             s_->missing.emplace(track);
-            std::cerr << "sdl: cannot load music " << path << ": " << Mix_GetError() << '\n';
+            diagnostics() << "sdl: cannot load music " << path << ": " << Mix_GetError() << '\n';
             return;
         }
         s_->track = std::string(track);
     }
     if (Mix_PlayMusic(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
 }
+
+}  // namespace blokkelo
+
+namespace blokkelo {
+
+void sdl_audio::pause_music() {
+    if (s_->open) Mix_PauseMusic();
+}
+
+void sdl_audio::resume_music() {
+    if (s_->open) Mix_ResumeMusic();
+}
+
+bool sdl_audio::music_paused() const { return s_->open && Mix_PausedMusic() != 0; }
 
 }  // namespace blokkelo

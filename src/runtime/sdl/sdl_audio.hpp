@@ -19,6 +19,9 @@ public:
     sdl_audio& operator=(const sdl_audio&) = delete;
 
     void play_music(std::string_view track, bool loop, int priority) override;
+    void pause_music() override;
+    void resume_music() override;
+    bool music_paused() const;
     bool device_open() const;
     // How many times a track was started from its beginning.
     int music_starts() const;

@@ -81,6 +81,7 @@ void sdl_state::start() {
                        mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
     vsync_paces = vsync && sixty;
     art.make_frames_ahead(true);
+    window_dirty = true;
 }
 
 void sdl_state::output_size(int& w, int& h) const {
@@ -100,32 +101,13 @@ double sdl_state::scale() const {
 void sdl_state::drop_textures() {
     art.drop_textures();
     text.drop_textures();
-    target.reset();
-    target_w = target_h = 0;
+    window_dirty = true;
 }
 
 void sdl_state::begin_drawing(const view_mapping& m, colour backdrop) {
     mapping = m;
     have_mapping = true;
     text.begin_pass();
-    if (window) {
-        int w = 0;
-        int h = 0;
-        output_size(w, h);
-        if (!target || w != target_w || h != target_h) {
-            target.reset();
-            target_w = target_h = 0;
-            if (SDL_RenderTargetSupported(renderer) && w > 0 && h > 0) {
-                target.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_TARGET, w, h));
-                if (target) {
-                    target_w = w;
-                    target_h = h;
-                }
-            }
-        }
-        SDL_SetRenderTarget(renderer, target.get());
-    }
     // The whole display takes the screen's colour, so the letterbox bars match the screen.
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -140,20 +122,8 @@ void sdl_state::begin_drawing(const view_mapping& m, colour backdrop) {
 }
 
 void sdl_state::end_drawing() {
-    if (window) {
-        if (target) {
-            SDL_RenderSetClipRect(renderer, nullptr);
-            SDL_SetRenderTarget(renderer, nullptr);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, target.get(), nullptr, nullptr);
-        }
-        SDL_RenderPresent(renderer);
-    } else {
-        SDL_RenderFlush(renderer);
-    }
-    frame_drawn = true;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderFlush(renderer);
     text.end_pass();
 }
 
@@ -191,10 +161,7 @@ void sdl_backend::set_window_size(int w, int h) {
 
 void sdl_backend::begin_frame(const view_mapping& mapping, colour backdrop) {
     s_->art.begin_frame();
-    if (s_->window)
-        s_->begin_drawing(mapping, backdrop);
-    else
-        s_->begin_recording(mapping, backdrop);
+    s_->begin_recording(mapping, backdrop);
 }
 
 void sdl_backend::draw_sprite(int sprite, int frame, double x, double y, double xscale,
@@ -216,6 +183,8 @@ void sdl_backend::fill_rect(double x1, double y1, double x2, double y2, colour c
     const Uint8 a = sdl_detail::to_byte(alpha);
     if (a == 0) return;
     const view_mapping& m = s_->mapping;
+    // An opaque fill simply replaces what is under it, which costs far less than blending.
+    SDL_SetRenderDrawBlendMode(s_->renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Edges on whole pixels, so that neighbouring rectangles meet without seams.
     const double left = std::round(m.to_display_x(std::min(x1, x2)));
     const double right = std::round(m.to_display_x(std::max(x1, x2)));
@@ -224,7 +193,6 @@ void sdl_backend::fill_rect(double x1, double y1, double x2, double y2, colour c
     if (right <= left || bottom <= top) return;
     const SDL_FRect r{static_cast<float>(left), static_cast<float>(top),
                       static_cast<float>(right - left), static_cast<float>(bottom - top)};
-    SDL_SetRenderDrawBlendMode(s_->renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(s_->renderer, c.r, c.g, c.b, a);
     SDL_RenderFillRectF(s_->renderer, &r);
 }
@@ -246,10 +214,7 @@ void sdl_backend::draw_over_whole_display() {
 }
 
 void sdl_backend::end_frame() {
-    if (s_->window)
-        s_->end_drawing();
-    else
-        s_->end_recording();
+    s_->end_recording(*this);
     // Splash frames not drawn in this frame are let go now.
     s_->art.end_frame();
 }
@@ -260,13 +225,15 @@ double sdl_backend::text_width(int font, std::string_view text) {
 
 double sdl_backend::line_height(int font) { return s_->text.line_height(font, s_->scale()); }
 
-bool sdl_backend::save_png(const std::string& path) {
-    if (s_->window) return s_->save_window_png(path);
-    s_->replay_last_frame(*this);
-    return s_->save_display_png(path);
-}
+bool sdl_backend::save_png(const std::string& path) { return s_->save_png(*this, path); }
 
 bool sdl_backend::headless() const { return s_->window == nullptr; }
+
+long long sdl_backend::presented_frames() const { return s_->presented; }
+
+bool sdl_backend::presented_last_frame() const { return s_->presented_last_frame; }
+
+void sdl_backend::redraw_next_frame() { s_->window_dirty = true; }
 
 long long sdl_backend::text_rasterisations() const { return s_->text.rasterisations(); }
 

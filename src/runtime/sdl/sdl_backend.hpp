@@ -13,7 +13,7 @@ struct sdl_state;
 
 struct sdl_options {
     // Headless: no window; frames are recorded, and drawn in software into memory when a
-    // screenshot is taken.
+    // screenshot is taken. In a window, frames are drawn and presented when they change.
     bool headless = false;
     int display_w = 1920;  // headless display size in pixels
     int display_h = 1080;
@@ -52,6 +52,12 @@ public:
     bool save_png(const std::string& path) override;
 
     bool headless() const;
+    // Window frames presented so far, and whether the last frame was: a frame whose draw calls
+    // equal those presented last is neither drawn nor presented.
+    long long presented_frames() const;
+    bool presented_last_frame() const;
+    // The next frame is drawn and presented whatever it holds.
+    void redraw_next_frame();
     // Number of text lines rasterised so far, and lines held in the cache now.
     long long text_rasterisations() const;
     int cached_text_lines() const;

@@ -2,6 +2,9 @@
 #include "runtime/sdl/sdl_events.hpp"
 
 #include <string>
+#include <unordered_map>
+
+#include "runtime/keys.hpp"
 
 #include "runtime/sdl/sdl_state.hpp"
 #include "runtime/world.hpp"
@@ -12,31 +15,25 @@ namespace {
 
 constexpr double frame_seconds = 1.0 / 60.0;
 
-// Lower-case names of the keys the game listens to; empty for any other key.
-std::string key_name(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('a' + (k - SDLK_a)));
-    if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
-    switch (k) {
-        case SDLK_SPACE:
-            return "space";
-        case SDLK_ESCAPE:
-            return "escape";
-        case SDLK_RETURN:
-            return "return";
-        case SDLK_BACKSPACE:
-            return "backspace";
-        case SDLK_LEFT:
-            return "left";
-        case SDLK_RIGHT:
-            return "right";
-        case SDLK_UP:
-            return "up";
-        case SDLK_DOWN:
-            return "down";
-        default:
-            return {};
+// The game's names of the keys it listens to, from the one table of key names; SDL knows its
+// keys by the same names, whatever their case.
+class key_table {
+public:
+    key_table() {
+        for (std::string_view name : key_names())
+            if (SDL_Keycode k = SDL_GetKeyFromName(std::string(name).c_str()); k != SDLK_UNKNOWN)
+                names_.emplace(k, std::string(name));
     }
-}
+    // Empty for a key the game does not listen to.
+    const std::string& name(SDL_Keycode k) const {
+        static const std::string none;
+        auto it = names_.find(k);
+        return it == names_.end() ? none : it->second;
+    }
+
+private:
+    std::unordered_map<SDL_Keycode, std::string> names_;
+};
 
 // Window coordinates (points) to display pixels, which differ on high-density screens.
 void to_display(const sdl_state& s, double wx, double wy, double& px, double& py) {
@@ -50,21 +47,58 @@ void to_display(const sdl_state& s, double wx, double wy, double& px, double& py
     py = wh > 0 ? wy * oh / wh : wy;
 }
 
+// F11 puts the game on the whole screen, and back into its window.
+void toggle_full_screen(SDL_Window* window) {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 }  // namespace
 
 bool sdl_events::pump(world& w) {
     sdl_state& s = backend_.internals();
     if (!s.window) return true;
+    static const key_table keys;
     input& in = w.raw_input();
     bool open = true;
     SDL_Event e;
     double px = 0;
     double py = 0;
+    // Away from the screen nothing runs: wait for the window's next event instead of polling.
+    const bool waiting = w.suspended();
+    bool first = true;
     // A touch arrives as the mouse (SDL's default), so finger events are left alone.
-    while (SDL_PollEvent(&e)) {
+    while (first && waiting ? SDL_WaitEventTimeout(&e, 250) != 0 : SDL_PollEvent(&e) != 0) {
+        first = false;
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                w.suspend();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                w.resume();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        w.suspend();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        w.resume();
+                        s.window_dirty = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        s.window_dirty = true;
+                        break;
+                    default:
+                        break;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -84,7 +118,11 @@ bool sdl_events::pump(world& w) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
-                const std::string name = key_name(e.key.keysym.sym);
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (e.type == SDL_KEYDOWN) toggle_full_screen(s.window);
+                    break;
+                }
+                const std::string& name = keys.name(e.key.keysym.sym);
                 if (name.empty()) break;
                 if (e.type == SDL_KEYDOWN)
                     in.key_down(name);
@@ -92,6 +130,9 @@ bool sdl_events::pump(world& w) {
                     in.key_up(name);
                 break;
             }
+            case SDL_RENDER_TARGETS_RESET:
+                s.window_dirty = true;
+                break;
             case SDL_RENDER_DEVICE_RESET:
                 // Every texture is gone: art and text are rasterised again on their next draw.
                 s.drop_textures();
@@ -104,30 +145,41 @@ bool sdl_events::pump(world& w) {
 }
 
 sdl_pacer::sdl_pacer(sdl_backend& backend)
-    : window_(backend.internals().window != nullptr),
-      sleep_(!backend.internals().vsync_paces),
+    : backend_(backend),
+      window_(backend.internals().window != nullptr),
+      vsync_(backend.internals().vsync_paces),
       average_interval_(frame_seconds) {}
 
+// A presented frame on a 60 Hz display with vsync has already waited for the display; every
+// other frame (an idle one that was not presented, or any frame without vsync) sleeps to the
+// next frame's time. Either way nothing spins.
 void sdl_pacer::wait_for_next_frame() {
     if (!window_) return;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = static_cast<Uint64>(static_cast<double>(freq) * frame_seconds);
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (last_wait_ != 0) {
-        const double interval = static_cast<double>(now - last_wait_) / static_cast<double>(freq);
-        average_interval_ += (interval - average_interval_) * 0.05;
-        // A driver that claims vsync but does not wait: keep time ourselves.
-        if (!sleep_ && average_interval_ < frame_seconds * 0.8) sleep_ = true;
-    }
-    if (sleep_) {
-        if (next_due_ == 0 || now > next_due_ + period) next_due_ = now;
-        next_due_ += period;
-        if (next_due_ > now) {
-            const Uint64 ms = (next_due_ - now) * 1000 / freq;
-            if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    const bool presented = backend_.presented_last_frame();
+    if (vsync_ && presented) {
+        if (last_present_ != 0) {
+            const double interval =
+                static_cast<double>(now - last_present_) / static_cast<double>(freq);
+            average_interval_ += (std::min(interval, 0.1) - average_interval_) * 0.05;
+            // A driver that claims vsync but does not wait: keep time ourselves.
+            if (average_interval_ < frame_seconds * 0.8) vsync_ = false;
         }
+        last_present_ = now;
+        next_due_ = now + period;
+        return;
     }
-    last_wait_ = SDL_GetPerformanceCounter();
+    last_present_ = 0;
+    // After a stall (a slow frame, a suspended game) the schedule starts again from now rather
+    // than hurrying to catch up.
+    if (next_due_ == 0 || now > next_due_ + period) next_due_ = now;
+    if (next_due_ > now) {
+        const Uint64 ms = (next_due_ - now) * 1000 / freq;
+        if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    }
+    next_due_ += period;
 }
 
 }  // namespace blokkelo

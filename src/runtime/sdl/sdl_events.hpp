@@ -19,18 +19,19 @@ private:
     sdl_backend& backend_;
 };
 
-// Sleeps to the next frame in a window (or leaves it to vsync on a 60 Hz display); headless
-// runs go as fast as they can.
+// Sleeps to the next frame in a window (or leaves it to vsync on a 60 Hz display when a frame
+// was presented); headless runs go as fast as they can.
 class sdl_pacer final : public frame_pacer {
 public:
     explicit sdl_pacer(sdl_backend& backend);
     void wait_for_next_frame() override;
 
 private:
+    sdl_backend& backend_;
     bool window_;
-    bool sleep_;  // false while vsync holds the rate by itself
+    bool vsync_;  // presenting a frame waits for the display by itself
     std::uint64_t next_due_ = 0;
-    std::uint64_t last_wait_ = 0;
+    std::uint64_t last_present_ = 0;
     double average_interval_;
 };
 

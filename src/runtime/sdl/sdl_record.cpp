@@ -1,11 +1,63 @@
-// Headless frames kept as draw calls and drawn only for a screenshot; screenshots as PNG.
+// Frames kept as draw calls, drawn when they change (in a window) or for a screenshot; PNGs.
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "runtime/sdl/sdl_state.hpp"
 
 namespace blokkelo {
+
+namespace {
+
+// An SDL stream that gathers what is written into memory, so that a PNG reaches its file in
+// one write whose every error is seen.
+struct memory_sink {
+    std::vector<unsigned char> bytes;
+};
+
+size_t sink_write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* sink = static_cast<memory_sink*>(rw->hidden.unknown.data1);
+    const auto* p = static_cast<const unsigned char*>(data);
+    sink->bytes.insert(sink->bytes.end(), p, p + size * count);
+    return count;
+}
+
+Sint64 sink_size(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<memory_sink*>(rw->hidden.unknown.data1)->bytes.size());
+}
+
+Sint64 sink_seek(SDL_RWops* rw, Sint64, int) { return sink_size(rw); }
+
+size_t sink_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+int sink_close(SDL_RWops*) { return 0; }
+
+bool write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    return wrote && closed;
+}
+
+bool save_surface_png(SDL_Surface* surface, const std::string& path) {
+    if (surface == nullptr || path.find('\0') != std::string::npos) return false;
+    memory_sink sink;
+    SDL_RWops rw{};
+    rw.size = sink_size;
+    rw.seek = sink_seek;
+    rw.read = sink_read;
+    rw.write = sink_write;
+    rw.close = sink_close;
+    rw.type = SDL_RWOPS_UNKNOWN;
+    rw.hidden.unknown.data1 = &sink;
+    if (IMG_SavePNG_RW(surface, &rw, 0) != 0 || sink.bytes.empty()) return false;
+    return write_file(path, sink.bytes);
+}
+
+}  // namespace
 
 // Text is measured at this frame's scale, so the mapping is taken even though nothing is drawn.
 void sdl_state::begin_recording(const view_mapping& m, colour b) {
@@ -15,7 +67,31 @@ void sdl_state::begin_recording(const view_mapping& m, colour b) {
     recording.clear();
 }
 
-void sdl_state::end_recording() {
+void sdl_state::end_recording(backend& b) {
+    presented_last_frame = false;
+    if (window) {
+        int w = 0;
+        int h = 0;
+        output_size(w, h);
+        const bool same = have_last_frame && !window_dirty && w == last_output_w &&
+                          h == last_output_h && mapping == last_mapping &&
+                          backdrop == last_backdrop && recording == last_frame;
+        if (!same) {
+            const view_mapping current = mapping;
+            begin_drawing(mapping, backdrop);
+            replaying = true;
+            recording.replay(b);
+            replaying = false;
+            end_drawing();
+            mapping = current;
+            SDL_RenderPresent(renderer);
+            window_dirty = false;
+            presented_last_frame = true;
+            ++presented;
+            last_output_w = w;
+            last_output_h = h;
+        }
+    }
     last_frame.swap(recording);
     last_mapping = mapping;
     last_backdrop = backdrop;
@@ -34,26 +110,22 @@ void sdl_state::replay_last_frame(backend& b) {
     mapping = current;
 }
 
-bool sdl_state::save_display_png(const std::string& path) {
-    SDL_RenderFlush(renderer);
-    return IMG_SavePNG(surface.get(), path.c_str()) == 0;
-}
-
-bool sdl_state::save_window_png(const std::string& path) {
-    if (!frame_drawn) return false;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    // Without a kept frame, the back buffer is the best there is.
-    if (target) SDL_SetRenderTarget(renderer, target.get());
-    int w = target ? target_w : 0;
-    int h = target ? target_h : 0;
-    if (!target) output_size(w, h);
-    sdl_detail::surface_ptr shot(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h),
-                                                                32, SDL_PIXELFORMAT_RGB888));
-    const bool ok = shot && w > 0 && h > 0 &&
-                    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
-                                         shot->pitch) == 0;
-    SDL_SetRenderTarget(renderer, previous);
-    return ok && IMG_SavePNG(shot.get(), path.c_str()) == 0;
+bool sdl_state::save_png(backend& b, const std::string& path) {
+    if (!have_last_frame) return false;
+    replay_last_frame(b);
+    if (!window) return save_surface_png(surface.get(), path);
+    // The picture is read back from the window's back buffer, which is drawn but not shown.
+    int w = 0;
+    int h = 0;
+    output_size(w, h);
+    if (w <= 0 || h <= 0) return false;
+    sdl_detail::surface_ptr shot(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
+    const bool read = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888,
+                                                   shot->pixels, shot->pitch) == 0;
+    // Whatever the back buffer holds now, the next frame is drawn in full.
+    window_dirty = true;
+    return read && save_surface_png(shot.get(), path);
 }
 
 }  // namespace blokkelo

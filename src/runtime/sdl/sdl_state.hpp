@@ -30,14 +30,16 @@ struct sdl_state {
     void begin_drawing(const view_mapping& m, colour backdrop);
     void end_drawing();
 
-    // Headless frames: the game's draw calls are kept, and drawn only for a screenshot.
+    // Every frame's draw calls are kept first. A window then draws and presents them, unless
+    // they are the very calls it presented last (an idle screen costs nothing); a headless run
+    // draws them only for a screenshot.
     void begin_recording(const view_mapping& m, colour backdrop);
-    void end_recording();
-    // Draws the last recorded frame through `b`'s own draw calls into the off-screen display.
+    void end_recording(backend& b);
+    // Draws the last kept frame through `b`'s own draw calls into the window's back buffer or
+    // the off-screen display, without presenting it.
     void replay_last_frame(backend& b);
-    bool save_display_png(const std::string& path);
-    // The window's last presented frame.
-    bool save_window_png(const std::string& path);
+    // The last kept frame as a PNG file at display resolution.
+    bool save_png(backend& b, const std::string& path);
 
     sdl_options options;
     Uint32 sdl_flags = 0;
@@ -48,12 +50,13 @@ struct sdl_state {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     sdl_detail::surface_ptr surface;  // the headless display
-    sdl_detail::texture_ptr target;   // the desktop frame, kept for screenshots
-    int target_w = 0;
-    int target_h = 0;
     // Vsync on a 60 Hz display holds the frame rate by itself; otherwise the pacer sleeps.
     bool vsync_paces = false;
-    bool frame_drawn = false;
+    // The window must be drawn again even if the game's calls are unchanged: it was uncovered,
+    // resized, or its textures were lost.
+    bool window_dirty = true;
+    bool presented_last_frame = false;
+    long long presented = 0;
 
     sdl_detail::sdl_art art;
     sdl_detail::sdl_text text;
@@ -61,18 +64,19 @@ struct sdl_state {
     view_mapping mapping;
     bool have_mapping = false;
 
-    // Headless runs keep each frame's draw calls instead of drawing them; a screenshot replays
-    // the last drawn frame into the off-screen display. The picture is the one drawing every
-    // frame would leave, at a small part of the cost.
+    // The frame being built, and the last one kept (presented, in a window). A screenshot
+    // replays the last one: the picture is the one drawing every frame would leave.
     draw_record recording;
     draw_record last_frame;
     colour backdrop{0, 0, 0};
     view_mapping last_mapping;
     colour last_backdrop{0, 0, 0};
+    int last_output_w = 0;
+    int last_output_h = 0;
     bool have_last_frame = false;
     bool replaying = false;  // draw calls go to the display, not into the record
 
-    bool records() const { return window == nullptr && !replaying; }
+    bool records() const { return !replaying; }
 };
 
 }  // namespace blokkelo

@@ -1,8 +1,9 @@
 // Measures and draws text with SDL_ttf, each line rendered once and kept as a texture.
 #include "runtime/sdl/sdl_text.hpp"
 
-#include <iostream>
 #include <utility>
+
+#include "runtime/diagnostics.hpp"
 
 namespace blokkelo::sdl_detail {
 
@@ -36,7 +37,7 @@ void sdl_text::drop_textures() {
 // The font at the pixel size of `scale`, or nullptr when it cannot be opened.
 sdl_text::font_slot* sdl_text::at_scale(int font, double scale) {
     if (font < 0 || static_cast<std::size_t>(font) >= fonts_.size()) {
-        if (reported_.insert(font).second) std::cerr << "sdl: no font number " << font << '\n';
+        if (reported_.insert(font).second) diagnostics() << "sdl: no font number " << font << '\n';
         return nullptr;
     }
     font_slot& f = fonts_[static_cast<std::size_t>(font)];
@@ -50,13 +51,13 @@ sdl_text::font_slot* sdl_text::at_scale(int font, double scale) {
         f.font.reset(TTF_OpenFont(path.c_str(), px));
         if (!f.font) {
             f.failed = true;
-            std::cerr << "sdl: cannot open font " << path << ": " << TTF_GetError() << '\n';
+            diagnostics() << "sdl: cannot open font " << path << ": " << TTF_GetError() << '\n';
             return nullptr;
         }
     } else if (TTF_SetFontSize(f.font.get(), px) != 0) {
         f.failed = true;
         f.font.reset();
-        std::cerr << "sdl: cannot size font " << f.def.name << ": " << TTF_GetError() << '\n';
+        diagnostics() << "sdl: cannot size font " << f.def.name << ": " << TTF_GetError() << '\n';
         return nullptr;
     }
     f.pixels = px;
