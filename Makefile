@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps build play test test-fast test-asan bench format clean
+.PHONY: deps build play test test-fast test-asan test-package fuzz package bench format clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -13,10 +13,23 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	./$(BUILD)/blokkelo
+	@./$(BUILD)/blokkelo
 
-# Every test: the normal build, then the same tests under AddressSanitizer and UBSan.
-test: test-fast test-asan
+# Every test: the normal build (with the short soak), the same tests under AddressSanitizer and
+# UBSan, the Debian package installed into a scratch root and played, and a short fuzzing run.
+test: test-fast test-asan test-package fuzz
+
+# The Debian package, in $(BUILD).
+package: build
+	cmake --build $(BUILD) --target package
+
+test-package: build
+	./scripts/test-package.sh $(BUILD)
+
+# Every fuzz target for FUZZ_SECONDS each (make fuzz FUZZ_SECONDS=600 for a long run).
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	./scripts/fuzz.sh $(FUZZ_SECONDS)
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -19,6 +19,7 @@
 #include "runtime/sdl/sdl_audio.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/sdl/sdl_events.hpp"
+#include "runtime/sdl/sdl_paths.hpp"
 #include "runtime/world.hpp"
 
 namespace {
@@ -49,15 +50,6 @@ std::string data_dir(const options& o) {
     if (char* pref = SDL_GetPrefPath("Blokkelo", "blokkelo")) {
         dir = pref;
         SDL_free(pref);
-    }
-    return dir;
-}
-
-std::string asset_dir() {
-    std::string dir = "assets";
-    if (char* base = SDL_GetBasePath()) {
-        dir = std::string(base) + "assets";
-        SDL_free(base);
     }
     return dir;
 }
@@ -126,7 +118,8 @@ int run(const options& o) {
     so.headless = o.headless;
     so.display_w = o.display_w;
     so.display_h = o.display_h;
-    so.asset_dir = asset_dir();
+    so.asset_dir = find_asset_dir();
+    so.font_dir = find_font_dir(so.asset_dir);
     std::unique_ptr<sdl_backend> backend;
     try {
         backend = std::make_unique<sdl_backend>(so);

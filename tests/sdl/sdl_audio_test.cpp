@@ -5,8 +5,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
+#include "runtime/diagnostics.hpp"
 #include "runtime/sdl/sdl_audio.hpp"
 
 namespace blokkelo {
@@ -15,10 +17,16 @@ namespace {
 const std::string music_dir = std::string(BLOKKELO_ASSET_DIR) + "/music";
 
 // Runs with SDL's audio driver chosen by name, and the driver choice put back afterwards.
+// What the audio says goes to `said`, as it goes to standard error in a run with a log.
 class audio_driver : public ::testing::Test {
 protected:
+    audio_driver() { set_diagnostics(&said); }
     void use_driver(const char* name) { SDL_setenv("SDL_AUDIODRIVER", name, 1); }
-    ~audio_driver() override { SDL_setenv("SDL_AUDIODRIVER", "", 1); }
+    ~audio_driver() override {
+        SDL_setenv("SDL_AUDIODRIVER", "", 1);
+        set_diagnostics(nullptr);
+    }
+    std::ostringstream said;
 };
 
 int lines(const std::string& text) {
@@ -44,11 +52,9 @@ TEST_F(audio_driver, the_track_under_way_is_not_restarted_and_a_missing_one_is_s
     EXPECT_EQ(a.music_starts(), 1);
     EXPECT_TRUE(Mix_PlayingMusic());
 
-    ::testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i) a.play_music("no_such_track", true, 0);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lines(said), 1) << said;
-    EXPECT_EQ(said.rfind("sdl: ", 0), 0u) << said;
+    EXPECT_EQ(lines(said.str()), 1) << said.str();
+    EXPECT_EQ(said.str().rfind("sdl: ", 0), 0u) << said.str();
     EXPECT_FALSE(Mix_PlayingMusic()) << "the old track plays on after another was asked for";
 
     a.play_music("snd_background", false, 0);
@@ -58,7 +64,6 @@ TEST_F(audio_driver, the_track_under_way_is_not_restarted_and_a_missing_one_is_s
 
 TEST_F(audio_driver, without_a_sound_device_the_game_is_silent_with_one_line) {
     use_driver("no_such_driver");
-    ::testing::internal::CaptureStderr();
     {
         sdl_audio a(music_dir, true);
         EXPECT_FALSE(a.device_open());
@@ -66,8 +71,7 @@ TEST_F(audio_driver, without_a_sound_device_the_game_is_silent_with_one_line) {
         a.play_music("snd_background", true, 0);
         EXPECT_EQ(a.music_starts(), 0);
     }
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lines(said), 1) << said;
+    EXPECT_EQ(lines(said.str()), 1) << said.str();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 

@@ -133,7 +133,7 @@ TEST(sdl_backend_frame, the_splash_art_is_let_go_once_the_menu_shows) {
     int peak = 0;
     for (int n = 0; n < 2000 && w.screen_name() != screen::rm_menu; ++n) {
         w.step();
-        if (n % 10 == 0) {
+        if (n % 10 == 0 && w.frames_drawn() > 0) {
             ASSERT_TRUE(b.save_png(shot));
         }
         peak = std::max(

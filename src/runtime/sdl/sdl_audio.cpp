@@ -25,6 +25,8 @@ using music_ptr = std::unique_ptr<Mix_Music, music_free>;
 // ALSA writes its own complaints to standard error when a machine has no sound card; the
 // game keeps a player's console quiet, so they are hushed unless the run asked for a log.
 // The library is SDL's to load: it is only looked up here, never linked.
+void ignore_alsa_complaint(const char*, int, const char*, int, const char*, ...) {}
+
 void hush_alsa() {
     if (diagnostics_enabled()) return;
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
@@ -33,7 +35,7 @@ void hush_alsa() {
     using handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using set_handler = int (*)(handler);
     auto set = reinterpret_cast<set_handler>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (set != nullptr) set([](const char*, int, const char*, int, const char*, ...) {});
+    if (set != nullptr) set(ignore_alsa_complaint);
     // The library stays loaded for the run: ALSA keeps the handler and SDL uses the library.
 }
 #else

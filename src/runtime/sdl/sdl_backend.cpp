@@ -138,7 +138,8 @@ sdl_backend::~sdl_backend() = default;
 void sdl_backend::load(const asset_table& assets) {
     s_->drop_textures();
     s_->art.load(assets.sprites, s_->options.asset_dir + "/sprites");
-    s_->text.load(assets.fonts, s_->options.asset_dir + "/fonts");
+    s_->text.load(assets.fonts, s_->options.font_dir.empty() ? s_->options.asset_dir + "/fonts"
+                                                             : s_->options.font_dir);
 }
 
 int sdl_backend::display_width() const {

@@ -20,7 +20,8 @@ struct sdl_options {
     int window_w = 1824;  // desktop window size
     int window_h = 1026;
     std::string title = "Blokkelo";
-    std::string asset_dir = "assets";  // holds sprites/ and fonts/
+    std::string asset_dir = "assets";  // holds sprites/ and music/
+    std::string font_dir;              // holds the Andika fonts; empty: <asset_dir>/fonts
 };
 
 class sdl_backend final : public backend {

@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root, checks its files and plays puzzle 1.
+#
+#   scripts/test-package.sh BUILD_DIR
+#
+# The unpacked game is run headless from a folder outside the build tree: it must find its art
+# from where it is installed and the Andika font from the fonts-sil-andika package, reach the
+# menu, open the first puzzle (the key) and colour it to solved. The screenshot of the solved
+# board is kept as BUILD_DIR/package-test-solved.png.
+set -euo pipefail
+
+if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
+  echo "usage: $0 BUILD_DIR   (a configured build folder of the game)" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+ok() { echo "ok: $*"; }
+# check WHAT_PASSED WHAT_FAILED COMMAND...: runs the command and reports either way.
+check() {
+  local good=$1 bad=$2
+  shift 2
+  if "$@"; then ok "$good"; else fail "$bad"; fi
+}
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/blokkelo-package.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+# ---- the package --------------------------------------------------------------------------------
+echo "== building the package in $build"
+if ! cmake --build "$build" --target package >"$tmp/cpack.txt" 2>&1; then
+  cat "$tmp/cpack.txt" >&2
+  echo "FAIL: the package did not build" >&2
+  exit 1
+fi
+deb=$(sed -n 's/^CPack: - package: \(.*\.deb\) generated\.$/\1/p' "$tmp/cpack.txt" | tail -n 1)
+if [ -z "$deb" ] || [ ! -f "$deb" ]; then
+  cat "$tmp/cpack.txt" >&2
+  echo "FAIL: cpack named no .deb it made" >&2
+  exit 1
+fi
+ok "package $deb"
+
+root="$tmp/root"
+mkdir -p "$root"
+dpkg-deb -x "$deb" "$root"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in fonts-sil-andika libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 \
+  libsdl2-mixer-2.0-0 libstdc++6; do
+  if [[ ", $depends," == *", $p"[\ ,]* ]]; then ok "depends on $p"; else fail "Depends lacks $p: $depends"; fi
+done
+check "section games" "section is not games" [ "$(dpkg-deb -f "$deb" Section)" = games ]
+
+# ---- the files ----------------------------------------------------------------------------------
+binary=""
+for b in "$root/usr/bin/blokkelo" "$root/usr/games/blokkelo"; do
+  [ -f "$b" ] && binary="$b"
+done
+if [ -n "$binary" ] && [ -x "$binary" ]; then ok "binary ${binary#"$root"}"; else fail "no executable usr/bin/blokkelo or usr/games/blokkelo"; fi
+
+# Only the game is packaged: no tests, tools or benchmarks beside it.
+others=$(find "$root/usr" -type f \( -path '*/bin/*' -o -path '*/games/*' \) ! -name blokkelo)
+check "no other programs" "other programs packaged: $others" [ -z "$others" ]
+
+share="$root/usr/share/blokkelo"
+for kind in sprites:svg music:ogg; do
+  folder=${kind%%:*}
+  ext=${kind##*:}
+  expected=0
+  for f in "$source_dir/assets/$folder"/*."$ext"; do
+    [ -e "$f" ] || continue
+    expected=$((expected + 1))
+    cmp -s "$f" "$share/$folder/$(basename "$f")" || fail "missing or changed: usr/share/blokkelo/$folder/$(basename "$f")"
+  done
+  found=$(find "$share/$folder" -maxdepth 1 -name "*.$ext" 2>/dev/null | wc -l)
+  if [ "$expected" -gt 0 ] && [ "$found" -eq "$expected" ]; then
+    ok "$found $folder files"
+  else
+    fail "usr/share/blokkelo/$folder holds $found .$ext files, the source $expected"
+  fi
+done
+
+if find "$root" -iname '*.ttf' | grep -q .; then fail "the package carries a font of its own"; else ok "no bundled font"; fi
+for f in Andika-Regular.ttf Andika-Bold.ttf; do
+  [ -f "/usr/share/fonts/truetype/andika/$f" ] || fail "/usr/share/fonts/truetype/andika/$f missing: install fonts-sil-andika"
+done
+
+desktop="$root/usr/share/applications/blokkelo.desktop"
+if [ -f "$desktop" ]; then
+  grep -qx 'Exec=blokkelo' "$desktop" || fail "the desktop entry does not run blokkelo"
+  grep -qx 'Icon=blokkelo' "$desktop" || fail "the desktop entry does not name the blokkelo icon"
+  grep -qx 'Categories=Game;KidsGame;Education;' "$desktop" || fail "the desktop entry's categories"
+  if command -v desktop-file-validate >/dev/null 2>&1; then
+    if out=$(desktop-file-validate "$desktop" 2>&1) && ! grep -q 'error:' <<<"$out"; then
+      ok "desktop entry validates"
+    else
+      fail "desktop-file-validate: $out"
+    fi
+  else
+    ok "desktop entry present (desktop-file-validate not installed, not validated)"
+  fi
+else
+  fail "no usr/share/applications/blokkelo.desktop"
+fi
+
+icon="$root/usr/share/icons/hicolor/scalable/apps/blokkelo.svg"
+if [ -f "$icon" ] && grep -q '<svg' "$icon"; then ok "icon"; else fail "no SVG icon at usr/share/icons/hicolor/scalable/apps/blokkelo.svg"; fi
+
+bad_modes=$(find "$root" \( -type d ! -perm 755 \) -o \( -type f ! -perm 644 ! -path "${binary:-/none}" \))
+check "file modes" "unexpected modes: $bad_modes" [ -z "$bad_modes" ]
+
+if [ -z "$binary" ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+
+# ---- playing puzzle 1 ---------------------------------------------------------------------------
+# Through the splashes to the menu, its first button to the strip of puzzles, the first tile to
+# the board. Puzzle 1 is the key; its picture, row by row from the top, as the catalogue draws it.
+key=("............"
+  ".####......."
+  "##..##......"
+  "##..########"
+  "##..##.##.##"
+  ".####......."
+  "............"
+  "............"
+  "............")
+shot="$tmp/solved.png"
+{
+  printf 'wait 230\ndump\ntap 960 572\nwait 2\ndump\ntap 300 540\nwait 2\ndump\n'
+  # On a 1920 by 1080 display the cell in row j, column i is centred at (615 + 110 i, 105 + 110 j).
+  for j in "${!key[@]}"; do
+    row=${key[$j]}
+    for ((i = 0; i < ${#row}; i++)); do
+      [ "${row:$i:1}" = '#' ] && printf 'tap %d %d\n' $((615 + 110 * i)) $((105 + 110 * j))
+    done
+  done
+  printf 'wait 20\ndump\nshot %s\n' "$shot"
+} >"$tmp/script.txt"
+
+mkdir -p "$tmp/elsewhere"
+status=0
+(cd "$tmp/elsewhere" && timeout 300 "$binary" --headless --display 1920x1080 \
+  --data-dir "$tmp/data" --log "$tmp/log" --script "$tmp/script.txt") \
+  >"$tmp/dump.jsonl" 2>"$tmp/stderr.txt" || status=$?
+if [ "$status" -eq 0 ]; then ok "the game ran its script"; else fail "the game stopped with status $status: $(cat "$tmp/stderr.txt")"; fi
+
+# Anything the game could not load (art, font) it reports on standard error.
+if grep -q 'cannot' "$tmp/stderr.txt"; then
+  fail "the installed game could not load all it needs:"
+  sed 's/^/    /' "$tmp/stderr.txt" >&2
+else
+  ok "art and fonts loaded"
+fi
+
+screens=$(grep -o '"screen":"[^"]*"' "$tmp/dump.jsonl" | cut -d'"' -f4 | tr '\n' ' ' || true)
+check "menu, puzzles, board" "screens on the way were '$screens', not 'rm_menu rm_menu2 rm_game rm_game'" \
+  [ "$screens" = "rm_menu rm_menu2 rm_game rm_game " ]
+dump_has() { sed -n "$1p" "$tmp/dump.jsonl" | grep -qF "$2"; }
+check "the board plays puzzle 1" "the board does not play puzzle 1" dump_has 3 '"code":1,'
+check "the well-done popup is up" "no well-done popup after the taps" \
+  dump_has 4 '"kind":"popup_gehaald"'
+
+# The game logs "Goed" once when a board is solved.
+if [ -f "$tmp/log" ] && [ "$(grep -cx 'Goed' "$tmp/log")" -eq 1 ]; then ok "log says Goed"; else fail "the log holds no single 'Goed' line"; fi
+
+# The screenshot: a PNG of the whole 1920 by 1080 display.
+if [ -f "$shot" ] && [ "$(od -An -tx1 -N8 "$shot" | tr -d ' \n')" = 89504e470d0a1a0a ] &&
+  [ "$(od -An -tu1 -j16 -N8 "$shot" | tr -s ' ' | sed 's/^ //')" = "0 0 7 128 0 0 4 56" ]; then
+  cp "$shot" "$build/package-test-solved.png"
+  ok "screenshot $build/package-test-solved.png"
+else
+  fail "no 1920x1080 PNG screenshot"
+fi
+
+# ---- sizes ---------------------------------------------------------------------------------------
+deb_bytes=$(stat -c %s "$deb")
+root_kib=$(du -sk "$root" | cut -f1)
+root_bytes=$(du -sb "$root" | cut -f1)
+echo "== package size:   $deb_bytes bytes ($((deb_bytes / 1024)) KiB)  $(basename "$deb")"
+echo "== installed size: $root_kib KiB on disk ($root_bytes bytes of files)"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "== all package checks passed"
