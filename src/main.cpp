@@ -149,8 +149,8 @@ int run(const options& o) {
     frame_budget budget(o.frames.value_or(60));
     std::vector<event_source*> sources{&log_ok};
     if (!backend->headless()) sources.push_back(&window_events);
-    const std::string dump_name =
-        o.dump_file ? "the dump file '" + *o.dump_file + "'" : std::string("standard output");
+    const std::string dump_name = o.dump_file ? "the dump file '" + *o.dump_file + "'"
+                                              : std::string("the dump to standard output");
     if (script)
         sources.push_back((player = std::make_unique<script_player>(std::move(script), *dump_sink,
                                                                     interactive_script, dump_name))

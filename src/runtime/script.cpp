@@ -311,8 +311,7 @@ bool script_player::carry_out(world& w, const script_command& c) {
             dump_ << w.dump_json() << '\n';
             dump_.flush();
             if (!dump_) {
-                error_ = "script line " + std::to_string(c.line) + ": cannot write the dump to " +
-                         dump_name_;
+                error_ = "script line " + std::to_string(c.line) + ": cannot write " + dump_name_;
                 error_status_ = 1;
                 return false;
             }

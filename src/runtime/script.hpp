@@ -85,7 +85,7 @@ public:
     // `dump_out` receives dump lines (`dump_name` names it in messages); flush_each makes a
     // driver able to read them at once.
     script_player(std::unique_ptr<script_source> source, std::ostream& dump_out, bool flush_each,
-                  std::string dump_name = "standard output");
+                  std::string dump_name = "the dump to standard output");
 
     bool pump(world& w) override;
     // Set when the script stopped: at a malformed line (exit status 2), or because a

@@ -13,7 +13,8 @@ namespace blokkelo::e2e {
 
 namespace {
 
-int spawn(const std::vector<std::string>& args, int& in_fd, int& out_fd, int& err_fd) {
+int spawn(const std::vector<std::string>& args, int& in_fd, int& out_fd, int& err_fd,
+          const std::string& cwd = "") {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
     const int pid = fork();
@@ -22,6 +23,7 @@ int spawn(const std::vector<std::string>& args, int& in_fd, int& out_fd, int& er
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         std::vector<char*> argv;
         std::string binary = BLOKKELO_BINARY;
         argv.push_back(binary.data());
@@ -48,10 +50,11 @@ int wait_status(int pid) {
 
 }  // namespace
 
-run_result run_game(const std::vector<std::string>& args, const std::string& input) {
+run_result run_game(const std::vector<std::string>& args, const std::string& input,
+                    const std::string& cwd) {
     std::signal(SIGPIPE, SIG_IGN);
     int in_fd, out_fd, err_fd;
-    const int pid = spawn(args, in_fd, out_fd, err_fd);
+    const int pid = spawn(args, in_fd, out_fd, err_fd, cwd);
     if (!input.empty()) (void)!write(in_fd, input.data(), input.size());
     close(in_fd);
     run_result r;

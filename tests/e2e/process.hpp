@@ -12,8 +12,10 @@ struct run_result {
     std::string err;
 };
 
-// Runs the binary to its end with the given standard input.
-run_result run_game(const std::vector<std::string>& args, const std::string& input = "");
+// Runs the binary to its end with the given standard input, in the folder `cwd` (empty: this
+// process's own).
+run_result run_game(const std::vector<std::string>& args, const std::string& input = "",
+                    const std::string& cwd = "");
 
 // A running game driven line by line through `--script -`.
 class live_game {
