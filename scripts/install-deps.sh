@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsimpleini-dev nlohmann-json3-dev fonts-sil-andika libvorbis-dev libogg-dev
-  libgtest-dev libbenchmark-dev dpkg-dev desktop-file-utils)
+  libgtest-dev libbenchmark-dev dpkg-dev desktop-file-utils
+  clang-14 libclang-rt-14-dev llvm-14)
 
 missing=()
 for p in "${packages[@]}"; do

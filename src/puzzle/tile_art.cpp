@@ -29,7 +29,6 @@ struct rgb {
 };
 
 // The little board copies the colours of the real one, so a child sees the picture they will make.
-constexpr rgb tray_edge{26, 114, 160};
 constexpr rgb tray_face{37, 144, 192};
 constexpr rgb blank_edge{169, 207, 226};
 constexpr rgb blank_face{255, 255, 255};

@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -10,29 +11,6 @@
 #include "runtime/diagnostics.hpp"
 
 namespace blokkelo::sdl_detail {
-
-namespace {
-
-bool every_pixel_opaque(SDL_Surface* img) {
-    const SDL_PixelFormat* f = img->format;
-    if (f->BytesPerPixel != 4) return false;
-    if (f->Amask == 0) return true;
-    if (SDL_MUSTLOCK(img) && SDL_LockSurface(img) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < img->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(img->pixels) + static_cast<std::ptrdiff_t>(y) * img->pitch);
-        for (int x = 0; x < img->w; ++x)
-            if ((row[x] & f->Amask) != f->Amask) {
-                opaque = false;
-                break;
-            }
-    }
-    if (SDL_MUSTLOCK(img)) SDL_UnlockSurface(img);
-    return opaque;
-}
-
-}  // namespace
 
 void sdl_art::load(const std::vector<sprite_def>& sprites, std::string sprite_dir) {
     sprites_.clear();
@@ -64,14 +42,20 @@ void sdl_art::end_frame() {
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
         sprite_slot& s = sprites_[i];
         if (!s.def.stream || s.last_drawn == frame_) continue;
-        for (sprite_frame& f : s.frames) f.texture.reset();
+        for (sprite_frame& f : s.frames) {
+            f.texture.reset();
+            f.solid.reset();
+        }
         prefetch_.forget(static_cast<int>(i));
     }
 }
 
 void sdl_art::drop_textures() {
     for (sprite_slot& s : sprites_)
-        for (sprite_frame& f : s.frames) f.texture.reset();
+        for (sprite_frame& f : s.frames) {
+            f.texture.reset();
+            f.solid.reset();
+        }
 }
 
 int sdl_art::live_textures(int sprite) const {
@@ -123,7 +107,18 @@ raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file
     else
         SDL_SetError("not SVG art");
     SDL_RWclose(rw);
-    if (!out.surface) out.error = SDL_GetError();
+    if (!out.surface) {
+        out.error = SDL_GetError();
+        return out;
+    }
+    // The rasteriser paints in RGBA byte order; displays keep ARGB. Converted once here, the
+    // picture is copied and blended straight onto the display every frame, without reordering
+    // each pixel's bytes on the way.
+    if (out.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        surface_ptr converted(SDL_ConvertSurfaceFormat(out.surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (converted) out.surface = std::move(converted);
+    }
+    out.spans = coverage_of(out.surface.get());
     return out;
 }
 
@@ -134,7 +129,10 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
     slot.texture.reset();
     // A stream sprite shows one frame at a time: the one before goes before this one is made.
     if (d.stream)
-        for (sprite_frame& other : s.frames) other.texture.reset();
+        for (sprite_frame& other : s.frames) {
+            other.texture.reset();
+            other.solid.reset();
+        }
 
     const std::string source =
         d.generate ? std::string(d.name) + " frame " + std::to_string(frame) : path(d, frame);
@@ -151,7 +149,17 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
         report(slot, source, SDL_GetError());
         return;
     }
-    slot.opaque = every_pixel_opaque(img);
+    slot.spans = std::move(made.spans);
+    slot.solid.reset();
+    const bool any_solid = std::any_of(slot.spans.begin(), slot.spans.end(),
+                                       [](const coverage_span& c) { return c.opaque; });
+    if (solid_format_ != 0 && any_solid) {
+        surface_ptr same(SDL_ConvertSurfaceFormat(img, solid_format_, 0));
+        if (same) slot.solid.reset(SDL_CreateTextureFromSurface(renderer, same.get()));
+        if (slot.solid) SDL_SetTextureBlendMode(slot.solid.get(), SDL_BLENDMODE_NONE);
+    }
+    slot.opaque = slot.spans.size() == 1 && slot.spans[0].opaque &&
+                  slot.spans[0].area.w == img->w && slot.spans[0].area.h == img->h;
     SDL_SetTextureBlendMode(slot.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(slot.texture.get(), SDL_ScaleModeLinear);
     slot.w = w;
@@ -215,9 +223,25 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
         right = left + slot.texture_w;
         bottom = top + slot.texture_h;
     }
+    SDL_SetTextureAlphaMod(slot.texture.get(), a);
+    if (flip == SDL_FLIP_NONE && near_one(xs) && near_one(ys) && !slot.spans.empty()) {
+        // Drawn pixel for pixel: only the painted strips are drawn, and the solid ones copied.
+        SDL_Texture* t = slot.texture.get();
+        for (const coverage_span& span : slot.spans) {
+            const SDL_Rect to{static_cast<int>(left) + span.area.x, static_cast<int>(top) + span.area.y,
+                              span.area.w, span.area.h};
+            const bool copy = span.opaque && a == 255;
+            if (copy && slot.solid) {
+                SDL_RenderCopy(renderer, slot.solid.get(), &span.area, &to);
+                continue;
+            }
+            SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(renderer, t, &span.area, &to);
+        }
+        return;
+    }
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
                         static_cast<float>(right - left), static_cast<float>(bottom - top)};
-    SDL_SetTextureAlphaMod(slot.texture.get(), a);
     // A full-screen background is most of a frame's pixels: copied, not blended, when it can be.
     SDL_SetTextureBlendMode(slot.texture.get(),
                             slot.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

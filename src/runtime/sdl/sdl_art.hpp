@@ -34,6 +34,9 @@ public:
     // A window plays the animations in real time and makes their frames ahead; a headless run
     // draws only for a screenshot, where that would be wasted.
     void make_frames_ahead(bool on) { ahead_ = on; }
+    // A software renderer copies a picture's solid parts fastest from a texture in the
+    // display's own pixel format; 0 when there is no such need.
+    void copy_solid_parts_as(Uint32 display_format) { solid_format_ = display_format; }
     // Frames of stream sprites being made or waiting ahead of their turn.
     std::size_t frames_ahead() const { return prefetch_.held(); }
 
@@ -49,6 +52,8 @@ private:
         int texture_h = 0;
         double pixels_per_unit = 1;
         bool opaque = false;  // every pixel covers: drawn at full alpha it needs no blending
+        std::vector<coverage_span> spans;  // where the picture has paint
+        texture_ptr solid;  // the picture in the display's own format, for its solid spans
         bool failed = false;
     };
     struct sprite_slot {
@@ -71,6 +76,7 @@ private:
     std::set<int> reported_;
     long long frame_ = 0;
     bool ahead_ = false;
+    Uint32 solid_format_ = 0;
     frame_prefetch prefetch_;  // last: its workers stop before the rest goes
 };
 

@@ -81,6 +81,10 @@ void sdl_state::start() {
                        mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
     vsync_paces = vsync && sixty;
     art.make_frames_ahead(true);
+    const Uint32 display_format = SDL_GetWindowPixelFormat(window);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && display_format != SDL_PIXELFORMAT_ARGB8888 &&
+        display_format != SDL_PIXELFORMAT_UNKNOWN)
+        art.copy_solid_parts_as(display_format);
     window_dirty = true;
 }
 

@@ -16,10 +16,24 @@
 namespace blokkelo::sdl_detail {
 
 // What a rasterisation gave: the picture, or why there is none.
+// Where a rasterised picture has paint: strips of its pixels that are fully covered (copied
+// as they are) or partly covered (blended), with the empty parts left out. On a software
+// renderer this is most of the cost of a frame: a background that is mostly open sky, or a
+// board cell whose middle is solid, blends only its edges.
+struct coverage_span {
+    SDL_Rect area;
+    bool opaque = false;
+};
+
 struct raster_result {
     surface_ptr surface;
+    std::vector<coverage_span> spans;
     std::string error;
 };
+
+// The spans of a 32-bit surface with an alpha channel, in bands of `band` rows and runs of
+// `band` columns; an empty vector for a surface that cannot be read.
+std::vector<coverage_span> coverage_of(SDL_Surface* surface, int band = 16);
 
 // A splash frame costs more to rasterise than a frame lasts. While one frame is on show, the
 // next few are made on worker threads, so the animation keeps its pace; only the frames asked
