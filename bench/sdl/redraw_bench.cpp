@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -59,26 +60,44 @@ struct scene {
     }
 };
 
-void bm_bare_frame(benchmark::State& state) {
-    sdl_backend& b = window();
-    const view_mapping m = view_mapping::fit({0, 0, 1920, 1080}, b.display_width(), b.display_height());
-    for (auto _ : state) {
-        b.redraw_next_frame();
-        b.begin_frame(m, colour{60, 180, 220});
-        b.end_frame();
-    }
+// A bare frame: the display cleared and presented, nothing drawn.
+void bare_frame(sdl_backend& b) {
+    const view_mapping m =
+        view_mapping::fit({0, 0, 1920, 1080}, b.display_width(), b.display_height());
+    b.redraw_next_frame();
+    b.begin_frame(m, colour{60, 180, 220});
+    b.end_frame();
 }
 
+void bm_bare_frame(benchmark::State& state) {
+    sdl_backend& b = window();
+    b.set_window_size(1920, 1080);
+    for (auto _ : state) bare_frame(b);
+}
+
+// Each turn times one forced redraw and, beside it, one bare frame, so that the ratio holds
+// even when the machine's speed drifts during the run.
 void redraw(benchmark::State& state, std::string_view screen_name, bool solved) {
     scene s(screen_name, solved);
     sdl_backend& b = window();
+    using clock = std::chrono::steady_clock;
+    double redraw_seconds = 0;
+    double bare_seconds = 0;
     const long long before = b.presented_frames();
     for (auto _ : state) {
+        const auto t0 = clock::now();
+        bare_frame(b);
+        const auto t1 = clock::now();
         b.redraw_next_frame();
         s.w.draw_current();
+        const auto t2 = clock::now();
+        bare_seconds += std::chrono::duration<double>(t1 - t0).count();
+        redraw_seconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
     }
-    if (b.presented_frames() - before != static_cast<long long>(state.iterations()))
-        state.SkipWithError("a forced redraw was not presented");
+    if (b.presented_frames() - before != 2 * static_cast<long long>(state.iterations()))
+        state.SkipWithError("a forced frame was not presented");
+    if (bare_seconds > 0) state.counters["bare_frames"] = redraw_seconds / bare_seconds;
 }
 
 void bm_board(benchmark::State& state) { redraw(state, screen::rm_game, false); }
@@ -86,19 +105,22 @@ void bm_menu(benchmark::State& state) { redraw(state, screen::rm_menu, false); }
 void bm_popup(benchmark::State& state) { redraw(state, screen::rm_game, true); }
 
 BENCHMARK(bm_bare_frame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(bm_board)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(bm_menu)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(bm_popup)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(bm_board)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseManualTime();
+BENCHMARK(bm_menu)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseManualTime();
+BENCHMARK(bm_popup)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseManualTime();
 
-// Keeps each benchmark's time per frame as it is reported.
+// Keeps each redraw's cost in bare frames as it is reported.
 class keeping_reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            auto it = r.counters.find("bare_frames");
+            if (!r.error_occurred && it != r.counters.end())
+                ratio[r.run_name.function_name] = it->second.value;
+        }
     }
-    std::map<std::string, double> seconds;
+    std::map<std::string, double> ratio;
 };
 
 }  // namespace
@@ -107,15 +129,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     keeping_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto bare = reporter.seconds.find("bm_bare_frame");
-    if (bare == reporter.seconds.end() || bare->second <= 0) return 0;
     bool within = true;
-    for (const char* name : {"bm_board", "bm_menu", "bm_popup"}) {
-        const auto it = reporter.seconds.find(name);
-        if (it == reporter.seconds.end()) continue;
-        const double ratio = it->second / bare->second;
+    for (const auto& [name, ratio] : reporter.ratio) {
         within = within && ratio <= redraw_budget;
-        std::printf("%-10s redraw costs %5.1f bare frames (budget %.0f)\n", name + 3, ratio,
+        std::printf("%-10s redraw costs %5.1f bare frames (budget %.0f)\n", name.c_str() + 3, ratio,
                     redraw_budget);
     }
     return within ? 0 : 1;

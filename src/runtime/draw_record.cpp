@@ -21,8 +21,9 @@ void draw_record::text(int font, std::string_view text, double x, double y, colo
         {draw_call::type::text, font, 0, x, y, 0, 0, alpha, scale, c, std::string(text)});
 }
 
-void draw_record::replay(backend& b) const {
-    for (const draw_call& c : calls_) {
+void draw_record::replay(backend& b, std::size_t first) const {
+    for (std::size_t i = first; i < calls_.size(); ++i) {
+        const draw_call& c = calls_[i];
         switch (c.what) {
             case draw_call::type::sprite:
                 b.draw_sprite(c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha);

@@ -26,8 +26,9 @@ public:
     void swap(draw_record& other) noexcept { calls_.swap(other.calls_); }
     // The same calls in the same order: the same picture.
     friend bool operator==(const draw_record&, const draw_record&) = default;
-    // Draws every kept call into `b`, between a begin_frame and end_frame of the caller's.
-    void replay(backend& b) const;
+    // Draws every kept call from `first` on into `b`, between a begin_frame and end_frame of
+    // the caller's.
+    void replay(backend& b, std::size_t first = 0) const;
 
 private:
     std::vector<draw_call> calls_;

@@ -115,7 +115,8 @@ raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file
     // picture is copied and blended straight onto the display every frame, without reordering
     // each pixel's bytes on the way.
     if (out.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        surface_ptr converted(SDL_ConvertSurfaceFormat(out.surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        surface_ptr converted(
+            SDL_ConvertSurfaceFormat(out.surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (converted) out.surface = std::move(converted);
     }
     out.spans = coverage_of(out.surface.get());
@@ -228,8 +229,8 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
         // Drawn pixel for pixel: only the painted strips are drawn, and the solid ones copied.
         SDL_Texture* t = slot.texture.get();
         for (const coverage_span& span : slot.spans) {
-            const SDL_Rect to{static_cast<int>(left) + span.area.x, static_cast<int>(top) + span.area.y,
-                              span.area.w, span.area.h};
+            const SDL_Rect to{static_cast<int>(left) + span.area.x,
+                              static_cast<int>(top) + span.area.y, span.area.w, span.area.h};
             const bool copy = span.opaque && a == 255;
             if (copy && slot.solid) {
                 SDL_RenderCopy(renderer, slot.solid.get(), &span.area, &to);

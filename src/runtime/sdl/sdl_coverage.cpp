@@ -20,38 +20,42 @@ std::vector<coverage_span> coverage_of(SDL_Surface* img, int band) {
         return spans;
     }
     if (SDL_MUSTLOCK(img) && SDL_LockSurface(img) != 0) return spans;
-    const int blocks = (img->w + band - 1) / band;
-    std::vector<cover> row(static_cast<std::size_t>(blocks));
+    std::vector<cover> column(static_cast<std::size_t>(img->w));
     for (int y0 = 0; y0 < img->h; y0 += band) {
         const int y1 = std::min(img->h, y0 + band);
-        // Each block of the strip: empty, solid, or partly covered.
-        for (int b = 0; b < blocks; ++b) {
-            const int x0 = b * band;
-            const int x1 = std::min(img->w, x0 + band);
-            bool any = false;
-            bool all = true;
-            for (int y = y0; y < y1 && (all || !any); ++y) {
-                const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) +
-                                                                static_cast<std::ptrdiff_t>(y) * img->pitch);
-                for (int x = x0; x < x1; ++x) {
-                    const Uint32 a = p[x] & amask;
-                    any = any || a != 0;
-                    all = all && a == amask;
-                }
+        // Each column of the strip: empty, solid, or partly covered.
+        std::fill(column.begin(), column.end(), cover::empty);
+        std::vector<bool> all(static_cast<std::size_t>(img->w), true);
+        for (int y = y0; y < y1; ++y) {
+            const auto* p =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * img->pitch);
+            for (int x = 0; x < img->w; ++x) {
+                const Uint32 a = p[x] & amask;
+                if (a != 0) column[static_cast<std::size_t>(x)] = cover::partial;
+                if (a != amask) all[static_cast<std::size_t>(x)] = false;
             }
-            row[static_cast<std::size_t>(b)] = !any ? cover::empty : all ? cover::solid : cover::partial;
         }
-        // Neighbouring blocks alike become one span; empty ones are left out.
-        for (int b = 0; b < blocks;) {
-            const cover c = row[static_cast<std::size_t>(b)];
-            int e = b + 1;
-            while (e < blocks && row[static_cast<std::size_t>(e)] == c) ++e;
-            if (c != cover::empty) {
-                const int x0 = b * band;
-                const int x1 = std::min(img->w, e * band);
-                spans.push_back({{x0, y0, x1 - x0, y1 - y0}, c == cover::solid});
-            }
-            b = e;
+        for (int x = 0; x < img->w; ++x)
+            if (all[static_cast<std::size_t>(x)])
+                column[static_cast<std::size_t>(x)] = cover::solid;
+        // A solid run too short to be worth a copy of its own is blended with its neighbours.
+        for (int x = 0; x < img->w;) {
+            int e = x + 1;
+            while (e < img->w &&
+                   column[static_cast<std::size_t>(e)] == column[static_cast<std::size_t>(x)])
+                ++e;
+            if (column[static_cast<std::size_t>(x)] == cover::solid && e - x < band)
+                for (int k = x; k < e; ++k) column[static_cast<std::size_t>(k)] = cover::partial;
+            x = e;
+        }
+        // Neighbouring columns alike become one span; empty ones are left out.
+        for (int x = 0; x < img->w;) {
+            const cover c = column[static_cast<std::size_t>(x)];
+            int e = x + 1;
+            while (e < img->w && column[static_cast<std::size_t>(e)] == c) ++e;
+            if (c != cover::empty) spans.push_back({{x, y0, e - x, y1 - y0}, c == cover::solid});
+            x = e;
         }
     }
     if (SDL_MUSTLOCK(img)) SDL_UnlockSurface(img);

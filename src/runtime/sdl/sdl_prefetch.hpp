@@ -31,8 +31,8 @@ struct raster_result {
     std::string error;
 };
 
-// The spans of a 32-bit surface with an alpha channel, in bands of `band` rows and runs of
-// `band` columns; an empty vector for a surface that cannot be read.
+// The spans of a 32-bit surface with an alpha channel, in bands of `band` rows, each band cut
+// into runs of columns alike; an empty vector for a surface that cannot be read.
 std::vector<coverage_span> coverage_of(SDL_Surface* surface, int band = 16);
 
 // A splash frame costs more to rasterise than a frame lasts. While one frame is on show, the

@@ -57,6 +57,17 @@ bool save_surface_png(SDL_Surface* surface, const std::string& path) {
     return write_file(path, sink.bytes);
 }
 
+// A screen that starts by filling its view in its own backdrop colour paints what the clear
+// before it has just painted: those fills are left out, which spares a whole screen of pixels.
+std::size_t first_visible_call(const draw_record& r, colour backdrop) {
+    const auto& calls = r.calls();
+    std::size_t i = 0;
+    while (i < calls.size() && calls[i].what == draw_call::type::rect && calls[i].alpha >= 1 &&
+           calls[i].c == backdrop)
+        ++i;
+    return i;
+}
+
 }  // namespace
 
 // Text is measured at this frame's scale, so the mapping is taken even though nothing is drawn.
@@ -80,7 +91,7 @@ void sdl_state::end_recording(backend& b) {
             const view_mapping current = mapping;
             begin_drawing(mapping, backdrop);
             replaying = true;
-            recording.replay(b);
+            recording.replay(b, first_visible_call(recording, backdrop));
             replaying = false;
             end_drawing();
             mapping = current;
@@ -104,7 +115,7 @@ void sdl_state::replay_last_frame(backend& b) {
     const view_mapping current = mapping;
     begin_drawing(last_mapping, last_backdrop);
     replaying = true;
-    last_frame.replay(b);
+    last_frame.replay(b, first_visible_call(last_frame, last_backdrop));
     replaying = false;
     end_drawing();
     mapping = current;

@@ -107,6 +107,7 @@ void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double 
             entry.texture.reset(SDL_CreateTextureFromSurface(renderer, img.get()));
             entry.w = img->w;
             entry.h = img->h;
+            entry.spans = coverage_of(img.get(), 8);
         }
         if (entry.texture) {
             SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
@@ -124,11 +125,25 @@ void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double 
         left = std::round(left);
         top = std::round(top);
     }
+    SDL_Texture* t = entry.texture.get();
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, a);
+    if (near_one(extra) && !entry.spans.empty()) {
+        // Pixel for pixel, only where the line has ink: the space between the letters and
+        // above and below them costs nothing.
+        for (const coverage_span& span : entry.spans) {
+            const SDL_Rect to{static_cast<int>(left) + span.area.x,
+                              static_cast<int>(top) + span.area.y, span.area.w, span.area.h};
+            SDL_SetTextureBlendMode(
+                t, span.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(renderer, t, &span.area, &to);
+        }
+        return;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
                         static_cast<float>(entry.w * extra), static_cast<float>(entry.h * extra)};
-    SDL_SetTextureColorMod(entry.texture.get(), c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(entry.texture.get(), a);
-    SDL_RenderCopyF(renderer, entry.texture.get(), nullptr, &dst);
+    SDL_RenderCopyF(renderer, t, nullptr, &dst);
 }
 
 std::size_t sdl_text::cached_lines() const {

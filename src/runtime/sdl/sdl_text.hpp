@@ -9,6 +9,7 @@
 #include "runtime/assets.hpp"
 #include "runtime/backend.hpp"
 #include "runtime/sdl/sdl_handles.hpp"
+#include "runtime/sdl/sdl_prefetch.hpp"
 
 namespace blokkelo::sdl_detail {
 
@@ -39,6 +40,7 @@ private:
         texture_ptr texture;
         int w = 0;
         int h = 0;
+        std::vector<coverage_span> spans;  // where the line has ink
         long long last_used = 0;
     };
     struct font_slot {
