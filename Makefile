@@ -41,6 +41,7 @@ test-asan: deps
 
 bench: build
 	./$(BUILD)/frame_bench
+	./$(BUILD)/redraw_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
