@@ -62,6 +62,21 @@ TEST_F(audio_driver, the_track_under_way_is_not_restarted_and_a_missing_one_is_s
     EXPECT_TRUE(Mix_PlayingMusic());
 }
 
+TEST_F(audio_driver, paused_music_holds_its_place_and_goes_on_from_there) {
+    use_driver("dummy");
+    sdl_audio a(music_dir, true);
+    ASSERT_TRUE(a.device_open());
+    a.play_music("snd_background", true, 0);
+    a.pause_music();
+    EXPECT_TRUE(a.music_paused());
+    a.play_music("snd_background", true, 0);  // a screen asking again while away
+    EXPECT_EQ(a.music_starts(), 1) << "the track started over instead of holding its place";
+    a.resume_music();
+    EXPECT_FALSE(a.music_paused());
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(a.music_starts(), 1);
+}
+
 TEST_F(audio_driver, without_a_sound_device_the_game_is_silent_with_one_line) {
     use_driver("no_such_driver");
     {
