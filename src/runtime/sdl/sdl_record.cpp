@@ -88,13 +88,7 @@ void sdl_state::end_recording(backend& b) {
                           h == last_output_h && mapping == last_mapping &&
                           backdrop == last_backdrop && recording == last_frame;
         if (!same) {
-            const view_mapping current = mapping;
-            begin_drawing(mapping, backdrop);
-            replaying = true;
-            recording.replay(b, first_visible_call(recording, backdrop));
-            replaying = false;
-            end_drawing();
-            mapping = current;
+            draw_kept(b, recording, mapping, backdrop);
             SDL_RenderPresent(renderer);
             window_dirty = false;
             presented_last_frame = true;
@@ -109,16 +103,20 @@ void sdl_state::end_recording(backend& b) {
     have_last_frame = true;
 }
 
-void sdl_state::replay_last_frame(backend& b) {
-    if (!have_last_frame) return;
-    // A screenshot between frames leaves the frame being built untouched.
+// The kept calls go to the display through `b`'s own draw calls; the mapping of the frame
+// being built is left as it was, so a screenshot between frames changes nothing.
+void sdl_state::draw_kept(backend& b, const draw_record& r, const view_mapping& m, colour bd) {
     const view_mapping current = mapping;
-    begin_drawing(last_mapping, last_backdrop);
+    begin_drawing(m, bd);
     replaying = true;
-    last_frame.replay(b, first_visible_call(last_frame, last_backdrop));
+    r.replay(b, first_visible_call(r, bd));
     replaying = false;
     end_drawing();
     mapping = current;
+}
+
+void sdl_state::replay_last_frame(backend& b) {
+    if (have_last_frame) draw_kept(b, last_frame, last_mapping, last_backdrop);
 }
 
 bool sdl_state::save_png(backend& b, const std::string& path) {

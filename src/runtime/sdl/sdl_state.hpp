@@ -38,6 +38,7 @@ struct sdl_state {
     // Draws the last kept frame through `b`'s own draw calls into the window's back buffer or
     // the off-screen display, without presenting it.
     void replay_last_frame(backend& b);
+    void draw_kept(backend& b, const draw_record& r, const view_mapping& m, colour backdrop);
     // The last kept frame as a PNG file at display resolution.
     bool save_png(backend& b, const std::string& path);
 
