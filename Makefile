@@ -3,7 +3,8 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps build play test test-fast test-asan test-package fuzz package bench format clean
+.PHONY: deps build play test test-fast test-asan test-package fuzz package windows web \
+	test-windows test-web test-platforms bench format clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -39,6 +40,25 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The Windows build (build-windows/Blokkelo-windows.zip), cross-compiled with mingw-w64, and
+# the web build (build-web/site/), with Emscripten; their libraries are built once from
+# Debian's source packages and kept in build-deps/. Each script installs what it needs.
+windows:
+	./scripts/windows.sh build
+
+web:
+	./scripts/web.sh build
+
+# The Windows unit tests and a scripted puzzle under Wine; the web page played in headless
+# Chromium.
+test-windows:
+	./scripts/windows.sh test
+
+test-web:
+	./scripts/web.sh test
+
+test-platforms: test-windows test-web
+
 bench: build
 	./$(BUILD)/frame_bench
 	./$(BUILD)/redraw_bench
@@ -47,4 +67,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-windows build-web

@@ -20,6 +20,8 @@
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/sdl/sdl_events.hpp"
 #include "runtime/sdl/sdl_paths.hpp"
+#include "runtime/sdl/sdl_web.hpp"
+#include "runtime/utf8_path.hpp"
 #include "runtime/world.hpp"
 
 namespace {
@@ -38,6 +40,8 @@ platform native_platform() {
     return platform::android;
 #elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
     return platform::ios;
+#elif defined(__EMSCRIPTEN__)
+    return platform::web;
 #else
     return platform::windows;  // desktops behave as the game's Windows platform
 #endif
@@ -46,6 +50,9 @@ platform native_platform() {
 // The platform's per-user folder for the game's own files, unless the command line names one.
 std::string data_dir(const options& o) {
     if (o.data_dir) return *o.data_dir;
+#ifdef __EMSCRIPTEN__
+    return web_data_dir;  // kept in the browser's storage
+#endif
     std::string dir = ".";
     if (char* pref = SDL_GetPrefPath("Blokkelo", "blokkelo")) {
         dir = pref;
@@ -60,20 +67,20 @@ std::ostream* open_sink(const std::optional<std::string>& path, std::ofstream& f
                         std::ostream* fallback) {
     if (!path) return fallback;
     if (*path == "-") return &std::cerr;
-    file.open(*path, std::ios::out | std::ios::trunc);
+    file.open(utf8_path(*path), std::ios::out | std::ios::trunc);
     return file ? &file : nullptr;
 }
 
 // The folder for the settings file: made when missing, refused when something else is there.
 bool prepare_data_dir(const std::string& dir, std::string& error) {
     std::error_code ec;
-    const auto kind = std::filesystem::status(dir, ec).type();
+    const auto kind = std::filesystem::status(utf8_path(dir), ec).type();
     if (kind == std::filesystem::file_type::directory) return true;
     if (kind != std::filesystem::file_type::not_found) {
         error = "--data-dir '" + dir + "' is not a folder";
         return false;
     }
-    std::filesystem::create_directories(dir, ec);
+    std::filesystem::create_directories(utf8_path(dir), ec);
     if (ec) error = "cannot make the data folder '" + dir + "': " + ec.message();
     return !ec;
 }
@@ -81,7 +88,7 @@ bool prepare_data_dir(const std::string& dir, std::string& error) {
 std::string working_dir() {
     std::error_code ec;
     const auto here = std::filesystem::current_path(ec);
-    return ec ? std::string(".") : here.string();
+    return ec ? std::string(".") : utf8_text(here);
 }
 
 // Ends the run as soon as the debug log cannot be written any more.
@@ -104,6 +111,10 @@ int run(const options& o) {
         std::string error;
         if (!prepare_data_dir(*o.data_dir, error)) return fail(error);
     }
+#ifdef __EMSCRIPTEN__
+    // What the browser kept from an earlier visit is read back before the game reads it.
+    web_open_storage();
+#endif
 
     const bool interactive_script = o.script && *o.script == "-";
     std::unique_ptr<script_source> script;
@@ -141,6 +152,9 @@ int run(const options& o) {
     w.log().set_sink(log_sink);
     w.log().flush_each_line(interactive_script || o.log_file.has_value());
     install_game(w);
+#ifdef __EMSCRIPTEN__
+    web_expose(&w);
+#endif
 
     // A window delivers its own events; a script, or a frame count, drives a run besides.
     sdl_events window_events(*backend);
@@ -161,6 +175,9 @@ int run(const options& o) {
     sdl_pacer pacer(*backend);
     frame_loop loop(w, events, pacer);
     loop.run();
+#ifdef __EMSCRIPTEN__
+    web_expose(nullptr);
+#endif
 
     w.log().flush();
     if (w.log().failed())

@@ -95,9 +95,11 @@ nlohmann::json simulated_ads::state() const {
             {"child_directed", child_directed_}};
 }
 
-// Phones show the banner over the game, bottom centre, in display pixels; desktops show none.
+// Phones show the banner over the game, bottom centre, in display pixels; desktops and web
+// pages show none.
 void simulated_ads::draw_banner(world& w) const {
-    if (!banner_visible() || w.current_platform() == platform::windows) return;
+    const platform p = w.current_platform();
+    if (!banner_visible() || p == platform::windows || p == platform::web) return;
     const double dw = w.backend_ref().display_width();
     const double dh = w.backend_ref().display_height();
     const double dp = dh / display_h_dp;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/utf8_path.hpp"
 #include "runtime/world.hpp"
 
 namespace blokkelo {
@@ -40,7 +41,7 @@ void screenshot::on_key_pressed(const std::string& key) {
     // The folder is made the first time; a second press in the same second saves over the
     // first picture.
     std::error_code ignored;
-    std::filesystem::create_directory(w.working_dir() + sep + "Screens", ignored);
+    std::filesystem::create_directory(utf8_path(w.working_dir() + sep + "Screens"), ignored);
     w.backend_ref().save_png(screenshot_path(w.working_dir(), sep, w.local_now()));
 }
 

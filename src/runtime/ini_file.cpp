@@ -1,8 +1,13 @@
 // INI settings through SimpleIni, written with a temporary file and a rename.
 #include "runtime/ini_file.hpp"
 
-// Debian's SimpleIni library is built with ICU conversion; the header must agree with it.
+// Debian's SimpleIni library is built with ICU conversion; the header must agree with it. On
+// Windows the header alone is used: its own code, converting with the system's own calls.
+#if defined(_WIN32)
+#define SI_IMPLEMENTATION
+#else
 #define SI_CONVERT_ICU
+#endif
 #include <SimpleIni.h>
 
 #include <charconv>
@@ -10,6 +15,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "runtime/utf8_path.hpp"
 
 namespace blokkelo {
 
@@ -21,7 +28,7 @@ struct ini_file::data {
 
 ini_file::ini_file(std::string path) : path_(std::move(path)), data_(std::make_unique<data>()) {
     existed_ = exists(path_);
-    if (existed_) unreadable_ = data_->ini.LoadFile(path_.c_str()) < 0;
+    if (existed_) unreadable_ = data_->ini.LoadFile(utf8_path(path_).c_str()) < 0;
 }
 
 ini_file::~ini_file() {
@@ -30,7 +37,7 @@ ini_file::~ini_file() {
 
 bool ini_file::exists(const std::string& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(utf8_path(path), ec);
 }
 
 double ini_file::read_real(const std::string& section, const std::string& key,
@@ -67,11 +74,12 @@ bool ini_file::close() {
     std::string text;
     if (data_->ini.Save(text) < 0) return false;
 
-    const fs::path target(path_);
+    const fs::path target = utf8_path(path_);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const fs::path temporary = target.string() + ".tmp";
-    std::FILE* f = std::fopen(temporary.string().c_str(), "wb");
+    fs::path temporary = target;
+    temporary += ".tmp";
+    std::FILE* f = open_file(temporary, "wb");
     if (f == nullptr) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     const bool flushed = std::fflush(f) == 0;

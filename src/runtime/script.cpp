@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "runtime/keys.hpp"
+#include "runtime/utf8_path.hpp"
 
 namespace blokkelo {
 
@@ -174,7 +175,7 @@ std::unique_ptr<script_source> script_source::from_file(const std::string& path,
         return nullptr;
     }
     std::error_code ec;
-    const auto kind = std::filesystem::status(path, ec).type();
+    const auto kind = std::filesystem::status(utf8_path(path), ec).type();
     if (kind == std::filesystem::file_type::not_found || ec) {
         error = "cannot read the script '" + path + "'";
         return nullptr;
@@ -184,7 +185,7 @@ std::unique_ptr<script_source> script_source::from_file(const std::string& path,
         return nullptr;
     }
     auto s = std::unique_ptr<script_source>(new script_source());
-    s->file_.open(path, std::ios::binary);
+    s->file_.open(utf8_path(path), std::ios::binary);
     if (!s->file_) {
         error = "cannot read the script '" + path + "'";
         return nullptr;

@@ -34,6 +34,8 @@ std::string_view platform_name(platform p) {
             return "android";
         case platform::ios:
             return "ios";
+        case platform::web:
+            return "web";
     }
     return "windows";
 }

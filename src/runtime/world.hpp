@@ -20,7 +20,8 @@
 
 namespace blokkelo {
 
-enum class platform { windows, android, ios };
+// The web is a browser page: no window to close, and the page decides the display size.
+enum class platform { windows, android, ios, web };
 std::string_view platform_name(platform p);
 
 class world;

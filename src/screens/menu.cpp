@@ -75,7 +75,9 @@ but_close::but_close() : menu_button(spr_but_close) {}
 
 void but_close::on_create() {
     menu_button::on_create();
-    if (game().current_platform() == platform::ios) game().destroy(*this);
+    // iOS apps and web pages are never closed from inside: the button is not there.
+    const platform p = game().current_platform();
+    if (p == platform::ios || p == platform::web) game().destroy(*this);
 }
 
 void but_close::handle_button_click() { game().end_game(); }

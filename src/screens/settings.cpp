@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "runtime/ini_file.hpp"
+#include "runtime/utf8_path.hpp"
 
 namespace blokkelo {
 
@@ -22,7 +23,7 @@ int to_index(double stored) {
 }  // namespace
 
 std::string settings_path(const world& w) {
-    return (std::filesystem::path(w.data_dir()) / settings_file_name).string();
+    return utf8_text(utf8_path(w.data_dir()) / settings_file_name);
 }
 
 int read_or_create_taal(world& w) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "runtime/ini_file.hpp"
+#include "runtime/utf8_path.hpp"
 
 namespace blokkelo {
 namespace {
@@ -22,19 +23,21 @@ protected:
                std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        path = (dir / "blokkelo.ini").string();
+        file = dir / "blokkelo.ini";
+        path = utf8_text(file);  // the game's own kind of path: UTF-8 text
     }
     ~ini_file_test() override { fs::remove_all(dir); }
 
-    void write_text(const std::string& text) { std::ofstream(path) << text; }
+    void write_text(const std::string& text) { std::ofstream(file) << text; }
     std::string text() const {
-        std::ifstream in(path);
+        std::ifstream in(file);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
 
     fs::path dir;
+    fs::path file;
     std::string path;
 };
 
@@ -52,16 +55,36 @@ TEST_F(ini_file_test, a_missing_file_is_created_with_what_was_written) {
     EXPECT_EQ(again.read_real("Taal", "taal", 7), 0);
 }
 
+// The platform names the player's folder in UTF-8, whatever the player's name: on Windows
+// "Zoë" must not become another folder on the way to the file.
+TEST_F(ini_file_test, a_folder_named_in_any_language_keeps_its_name_and_its_file) {
+    const std::u8string name = u8"Zo\u00eb_\u010ea\u0161a_\u5c0f\u660e";
+    const std::string folder = utf8_text(dir) + "/" + std::string(name.begin(), name.end());
+    const std::string file = utf8_text(utf8_path(folder) / "blokkelo.ini");
+    EXPECT_EQ(file.substr(0, folder.size()), folder) << "the text survives as a path and back";
+    {
+        ini_file ini(file);
+        ini.write_real("Taal", "taal", 2);
+        EXPECT_TRUE(ini.close());
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / fs::path(name) / "blokkelo.ini"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "no second folder under another name";
+    ASSERT_TRUE(ini_file::exists(file));
+    ini_file again(file);
+    EXPECT_EQ(again.read_real("Taal", "taal", 0), 2);
+}
+
 TEST_F(ini_file_test, reading_alone_leaves_an_existing_file_untouched) {
     write_text("[Other]\nsomething = 5\n");
-    const auto before = fs::last_write_time(path);
+    const auto before = fs::last_write_time(file);
     {
         ini_file ini(path);
         EXPECT_EQ(ini.read_real("Taal", "taal", 0), 0) << "a missing section reads as the fallback";
         EXPECT_TRUE(ini.close());
     }
     EXPECT_EQ(text(), "[Other]\nsomething = 5\n");
-    EXPECT_EQ(fs::last_write_time(path), before);
+    EXPECT_EQ(fs::last_write_time(file), before);
 }
 
 TEST_F(ini_file_test, sections_keys_and_comments_the_game_does_not_know_survive_a_write) {
@@ -76,7 +99,7 @@ TEST_F(ini_file_test, sections_keys_and_comments_the_game_does_not_know_survive_
     EXPECT_NE(t.find("something = hello"), std::string::npos) << t;
     EXPECT_NE(t.find("extra = 9"), std::string::npos) << t;
     EXPECT_NE(t.find("taal = 3"), std::string::npos) << "whole numbers are written bare: " << t;
-    EXPECT_FALSE(fs::exists(path + ".tmp")) << "the temporary file must be renamed away";
+    EXPECT_FALSE(fs::exists(utf8_path(path + ".tmp"))) << "the temporary file must be renamed away";
 }
 
 struct value_case {
@@ -122,8 +145,8 @@ TEST_F(ini_file_test, a_file_that_cannot_be_written_reports_false_and_leaves_not
     ini_file ini(path);
     ini.write_real("Taal", "taal", 1);
     EXPECT_FALSE(ini.close());
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
-    EXPECT_TRUE(fs::is_directory(path)) << "the folder in the way must not be touched";
+    EXPECT_FALSE(fs::exists(utf8_path(path + ".tmp")));
+    EXPECT_TRUE(fs::is_directory(file)) << "the folder in the way must not be touched";
 }
 
 }  // namespace

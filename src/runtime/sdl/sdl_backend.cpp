@@ -80,7 +80,10 @@ void sdl_state::start() {
     const bool sixty = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
                        mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
     vsync_paces = vsync && sixty;
+#ifndef __EMSCRIPTEN__
+    // Web pages run the game on one thread: there are no workers to rasterise ahead.
     art.make_frames_ahead(true);
+#endif
     const Uint32 display_format = SDL_GetWindowPixelFormat(window);
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && display_format != SDL_PIXELFORMAT_ARGB8888 &&
         display_format != SDL_PIXELFORMAT_UNKNOWN)

@@ -7,6 +7,7 @@
 #include "runtime/keys.hpp"
 
 #include "runtime/sdl/sdl_state.hpp"
+#include "runtime/sdl/sdl_web.hpp"
 #include "runtime/world.hpp"
 
 namespace blokkelo {
@@ -157,7 +158,20 @@ void sdl_pacer::wait_for_next_frame() {
     if (!window_) return;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = static_cast<Uint64>(static_cast<double>(freq) * frame_seconds);
-    const Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 now = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // In a web page every frame hands control back to the browser, which shows the canvas and
+    // delivers the page's events, and then waits for animation frames until the next game frame
+    // is due: 60 a second on a display of any rate.
+    if (next_due_ == 0 || now > next_due_ + period) next_due_ = now;
+    const Uint64 early = freq / 500;  // an animation frame 2 ms before time is close enough
+    do {
+        web_wait_for_animation_frame();
+        now = SDL_GetPerformanceCounter();
+    } while (now + early < next_due_);
+    next_due_ += period;
+    return;
+#endif
     const bool presented = backend_.presented_last_frame();
     if (vsync_ && presented) {
         if (last_present_ != 0) {

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "runtime/utf8_path.hpp"
+
 namespace blokkelo {
 
 namespace {
@@ -18,7 +20,7 @@ constexpr const char* system_font_dir = "/usr/share/fonts/truetype/andika";
 // "/usr/games/../share/blokkelo" reads better in the log as "/usr/share/blokkelo". The base
 // comes from the resolved path of the running binary, so folding ".." away names the same place.
 std::string tidy(const std::string& path) {
-    std::string s = fs::path(path).lexically_normal().string();
+    std::string s = utf8_text(utf8_path(path).lexically_normal());
     if (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }
@@ -40,7 +42,7 @@ std::string base_path() {
 
 bool on_disk(const std::string& path) {
     std::error_code ec;
-    return fs::exists(path, ec);
+    return fs::exists(utf8_path(path), ec);
 }
 
 }  // namespace

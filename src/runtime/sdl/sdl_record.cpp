@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/sdl/sdl_state.hpp"
+#include "runtime/utf8_path.hpp"
 
 namespace blokkelo {
 
@@ -35,7 +36,7 @@ size_t sink_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
 int sink_close(SDL_RWops*) { return 0; }
 
 bool write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = open_file(utf8_path(path), "wb");
     if (f == nullptr) return false;
     const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const bool closed = std::fclose(f) == 0;

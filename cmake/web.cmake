@@ -1,0 +1,44 @@
+# The browser build: the game as WebAssembly with its art packed beside it, and the static site.
+#
+# Configured by scripts/web.sh with emcmake against the libraries it builds into
+# build-deps/web/prefix; `cmake --build build-web --target blokkelo_site` fills build-web/site.
+
+set(web_dir ${CMAKE_SOURCE_DIR}/web)
+set(web_site ${CMAKE_BINARY_DIR}/site)
+
+# This build's C++ library reads and writes integers only; the floating-point conversions the
+# game uses come from a small header forced into every file.
+target_compile_options(blokkelo_core PUBLIC "SHELL:-include ${web_dir}/compat/charconv_floating.hpp")
+
+target_link_options(blokkelo PRIVATE
+  # The frame loop blocks as on a desktop; Asyncify lets each wait hand control to the browser.
+  "-sASYNCIFY"
+  "-sASYNCIFY_IMPORTS=['blokkelo_web_open_storage','blokkelo_web_next_frame']"
+  "-sASYNCIFY_STACK_SIZE=65536"
+  "-sALLOW_MEMORY_GROWTH=1"
+  "-sINITIAL_MEMORY=67108864"
+  "-sENVIRONMENT=web"
+  "-sEXPORTED_FUNCTIONS=['_main','_blokkelo_dump']"
+  # SDL's sound in the page calls these helpers of Emscripten's own library (named in a file:
+  # their names begin with a dollar sign, which the build's makefiles would double).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json"
+  "-lidbfs.js"
+  "SHELL:--pre-js ${web_dir}/blokkelo_glue.js"
+  # The art, the music and the two Andika fonts, as the build copied them beside the binary.
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
+set_property(TARGET blokkelo APPEND PROPERTY LINK_DEPENDS ${web_dir}/blokkelo_glue.js)
+
+# The packed art must be relinked whenever a picture, a track or a font changes.
+file(GLOB_RECURSE web_asset_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*
+  ${CMAKE_SOURCE_DIR}/assets/music/*)
+set_property(TARGET blokkelo APPEND PROPERTY LINK_DEPENDS ${web_asset_sources})
+
+add_custom_command(OUTPUT ${web_site}/index.html ${web_site}/blokkelo.js ${web_site}/blokkelo.wasm
+  ${web_site}/blokkelo.data
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_site}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/index.html ${web_site}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE_DIR:blokkelo>/blokkelo.js
+    $<TARGET_FILE_DIR:blokkelo>/blokkelo.wasm $<TARGET_FILE_DIR:blokkelo>/blokkelo.data ${web_site}
+  DEPENDS blokkelo ${web_dir}/index.html
+  COMMENT "Putting the site together in ${web_site}")
+add_custom_target(blokkelo_site ALL DEPENDS ${web_site}/index.html)

@@ -1,0 +1,25 @@
+// The game in a web page: saved settings in the browser's storage, frames handed back to the
+// page, and the world's state offered to the page's scripts.
+#pragma once
+
+#include <string>
+
+namespace blokkelo {
+
+class world;
+
+// The folder the page keeps in the browser's storage (IndexedDB); the settings file lives here.
+inline constexpr const char* web_data_dir = "/blokkelo";
+
+// Mounts the stored folder and waits until what the browser kept of it is read back in, so the
+// language chosen on an earlier visit is there before the game reads its settings. Every file
+// the game writes there afterwards is stored again shortly after it is closed.
+void web_open_storage();
+
+// Gives control back to the page until its next animation frame.
+void web_wait_for_animation_frame();
+
+// The world the page's `blokkelo.dump()` describes; nullptr when there is none.
+void web_expose(const world* w);
+
+}  // namespace blokkelo
