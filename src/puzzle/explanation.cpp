@@ -60,8 +60,7 @@ void tut::on_timer(int timer) {
 
 void tut::draw() {
     world& w = game();
-    const rect& v = w.view();
-    w.fill_rect(v.x, v.y, v.x + v.w, v.y + v.h, palette::black, 0.4 * escale);
+    w.dim_display(palette::black, 0.4 * escale);
     w.draw_sprite(spr_tut_card, 0, x, y, escale, escale);
     w.draw_sprite(spr_tut, img, x, y + tut_lesson_dy * escale, escale, escale);
     draw_localised(w, text_key::txt_explanation, fnt_titel1, x, y - 320 * escale, escale);

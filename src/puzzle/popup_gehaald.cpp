@@ -21,8 +21,7 @@ void popup_gehaald::update() {
 
 void popup_gehaald::draw() {
     world& w = game();
-    const rect& v = w.view();
-    w.fill_rect(v.x, v.y, v.x + v.w, v.y + v.h, palette::black, 0.4 * escale);
+    w.dim_display(palette::black, 0.4 * escale);
     w.draw_sprite(spr_popup, 0, x, y, escale, escale);
     draw_localised(w, text_key::txt_well_done, fnt_titel, w.screen_width() / 2, y - 244 * escale,
                    escale);

@@ -384,6 +384,15 @@ void world::fill_rect(double x1, double y1, double x2, double y2, colour c, doub
     backend_.fill_rect(x1, y1, x2, y2, c, alpha);
 }
 
+void world::dim_display(colour c, double alpha) {
+    backend_.draw_over_whole_display();
+    const view_mapping m = mapping();
+    const double w = backend_.display_width();
+    const double h = backend_.display_height();
+    backend_.fill_rect(m.to_screen_x(0), m.to_screen_y(0), m.to_screen_x(w), m.to_screen_y(h), c,
+                       alpha);
+}
+
 double world::text_width(int font, std::string_view text) const {
     double widest = 0;
     std::size_t start = 0;

@@ -160,6 +160,10 @@ public:
     void draw_sprite(int sprite, int frame, double x, double y, double xscale = 1,
                      double yscale = 1, double alpha = 1);
     void fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha = 1);
+    // Darkens everything drawn so far, the bars beside the view included, so that a card laid
+    // over the game stands out however the display is shaped. What is drawn after it in the
+    // frame may reach the bars too.
+    void dim_display(colour c, double alpha);
     // Text with line breaks: each line is measured and placed by itself, spaces included;
     // the block is aligned as a whole vertically.
     void draw_text(int font, std::string_view text, double x, double y, colour c, double scale = 1,

@@ -83,8 +83,7 @@ void parental_gate::answered() {
 
 void parental_gate::draw() {
     world& w = game();
-    const rect& v = w.view();
-    w.fill_rect(v.x, v.y, v.x + v.w, v.y + v.h, palette::black, 0.6 * escale);
+    w.dim_display(palette::black, 0.6 * escale);
     w.draw_sprite(spr_parental_gate, 0, x, y, escale, escale);
     // The gate speaks English in every language: it is read by the adult.
     const colour ink = palette::black;

@@ -41,6 +41,32 @@ TEST_F(drawing_test, each_cell_shows_its_set_as_its_frame_at_its_place) {
     }
 }
 
+// A window made taller than the design shows bars above and below the view; the popup's
+// darkening must cover them too, or they stay bright around a dimmed game.
+TEST_F(drawing_test, the_popup_darkens_the_bars_of_a_resized_window_too) {
+    launch();  // start-up fits the views to the display as it was then
+    start_puzzle(0);
+    solve_board(1);
+    frames(40);
+    ASSERT_TRUE(w.exists<popup_gehaald>());
+    backend.set_window_size(1920, 1440);  // the view keeps its shape: bars of 180 above and below
+    const auto calls = drawn_frame();
+    bool reaching = false;
+    bool dimmed = false;
+    for (const auto& c : calls) {
+        if (c.what == draw_call::type::whole_display) reaching = true;
+        if (c.what == draw_call::type::rect && c.c == palette::black) {
+            dimmed = true;
+            EXPECT_TRUE(reaching) << "the darkening is clipped to the view";
+            EXPECT_DOUBLE_EQ(c.y, w.view().y - 180) << "the bar above stays bright";
+            EXPECT_DOUBLE_EQ(c.y2, w.view().y + w.view().h + 180) << "the bar below stays bright";
+            EXPECT_DOUBLE_EQ(c.x, w.view().x);
+            EXPECT_DOUBLE_EQ(c.x2, w.view().x + w.view().w);
+        }
+    }
+    EXPECT_TRUE(dimmed);
+}
+
 TEST_F(drawing_test, the_popup_dims_the_view_and_heads_its_card_scaled_by_its_pop_in) {
     start_puzzle(0);
     solve_board(1);
