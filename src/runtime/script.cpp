@@ -28,19 +28,19 @@ bool to_number(const std::string& s, double& out) {
 
 }  // namespace
 
-line_read read_bounded_line(std::istream& in, std::string& out, std::size_t max) {
+bool read_bounded_line(std::istream& in, std::string& out, std::size_t max) {
     out.clear();
     std::streambuf* buf = in.rdbuf();
-    if (buf == nullptr || !in.good()) return line_read::end;
+    if (buf == nullptr || !in.good()) return false;
     for (;;) {
         const int ch = buf->sbumpc();
         if (ch == std::char_traits<char>::eof()) {
             in.setstate(std::ios::eofbit);
-            return out.empty() ? line_read::end : line_read::line;
+            return !out.empty();
         }
-        if (ch == '\n') return line_read::line;
-        if (out.size() == max) return line_read::too_long;
+        if (ch == '\n') return true;
         out.push_back(static_cast<char>(ch));
+        if (out.size() > max) return true;
     }
 }
 
@@ -194,16 +194,8 @@ std::unique_ptr<script_source> script_source::from_file(const std::string& path,
     // start as the run goes.
     std::string line;
     int number = 0;
-    for (;;) {
-        const line_read got = read_bounded_line(s->file_, line, max_script_line_bytes);
-        if (got == line_read::end) break;
-        ++number;
-        if (got == line_read::too_long) {
-            error = "script line " + std::to_string(number) + ": longer than " +
-                    std::to_string(max_script_line_bytes) + " bytes";
-            return nullptr;
-        }
-        parse_script_line(line, number, error);
+    while (read_bounded_line(s->file_, line, max_script_line_bytes)) {
+        parse_script_line(line, ++number, error);
         if (!error.empty()) return nullptr;
     }
     if (s->file_.bad()) {
@@ -223,22 +215,15 @@ bool script_source::next(script_command& out, std::string& error) {
         return true;
     }
     std::string line;
-    for (;;) {
-        const line_read got = read_bounded_line(*stream_, line, max_script_line_bytes);
-        if (got == line_read::end) return false;
-        ++line_;
-        if (got == line_read::too_long) {
-            error = "script line " + std::to_string(line_) + ": longer than " +
-                    std::to_string(max_script_line_bytes) + " bytes";
-            return false;
-        }
-        auto c = parse_script_line(line, line_, error);
+    while (read_bounded_line(*stream_, line, max_script_line_bytes)) {
+        auto c = parse_script_line(line, ++line_, error);
         if (!error.empty()) return false;
         if (c) {
             out = *c;
             return true;
         }
     }
+    return false;
 }
 
 script_player::script_player(std::unique_ptr<script_source> source, std::ostream& dump_out,

@@ -42,10 +42,10 @@ struct script_command {
 inline constexpr std::size_t max_script_line_bytes = 4096;
 inline constexpr long long max_wait_frames = 10'000'000;
 
-// Reads one line of at most `max` bytes (the newline not counted). A longer line is not read
-// to its end: the result says so and the stream is left where it stopped.
-enum class line_read { line, end, too_long };
-line_read read_bounded_line(std::istream& in, std::string& out, std::size_t max);
+// Reads one line, false at the end of the stream. A line longer than `max` bytes (the newline
+// not counted) is not read to its end: `out` holds its first max + 1 bytes, which the line
+// parser refuses, and the stream is left where it stopped.
+bool read_bounded_line(std::istream& in, std::string& out, std::size_t max);
 
 // One script line. Blank lines and lines starting with '#' give no command. A line that is
 // not understood sets `error` to a message naming the line and the problem.

@@ -227,18 +227,8 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
     SDL_SetTextureAlphaMod(slot.texture.get(), a);
     if (flip == SDL_FLIP_NONE && near_one(xs) && near_one(ys) && !slot.spans.empty()) {
         // Drawn pixel for pixel: only the painted strips are drawn, and the solid ones copied.
-        SDL_Texture* t = slot.texture.get();
-        for (const coverage_span& span : slot.spans) {
-            const SDL_Rect to{static_cast<int>(left) + span.area.x,
-                              static_cast<int>(top) + span.area.y, span.area.w, span.area.h};
-            const bool copy = span.opaque && a == 255;
-            if (copy && slot.solid) {
-                SDL_RenderCopy(renderer, slot.solid.get(), &span.area, &to);
-                continue;
-            }
-            SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopy(renderer, t, &span.area, &to);
-        }
+        draw_spans(renderer, slot.texture.get(), slot.solid.get(), slot.spans,
+                   static_cast<int>(left), static_cast<int>(top), a);
         return;
     }
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),

@@ -62,4 +62,18 @@ std::vector<coverage_span> coverage_of(SDL_Surface* img, int band) {
     return spans;
 }
 
+void draw_spans(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Texture* solid,
+                const std::vector<coverage_span>& spans, int left, int top, Uint8 alpha) {
+    for (const coverage_span& span : spans) {
+        const SDL_Rect to{left + span.area.x, top + span.area.y, span.area.w, span.area.h};
+        const bool copy = span.opaque && alpha == 255;
+        if (copy && solid != nullptr) {
+            SDL_RenderCopy(renderer, solid, &span.area, &to);
+            continue;
+        }
+        SDL_SetTextureBlendMode(picture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer, picture, &span.area, &to);
+    }
+}
+
 }  // namespace blokkelo::sdl_detail

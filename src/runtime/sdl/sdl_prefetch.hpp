@@ -35,6 +35,12 @@ struct raster_result {
 // into runs of columns alike; an empty vector for a surface that cannot be read.
 std::vector<coverage_span> coverage_of(SDL_Surface* surface, int band = 16);
 
+// Draws a picture pixel for pixel with its top-left corner at (left, top), strip by strip: at
+// full alpha the solid strips are copied (from `solid`, the picture in the display's own format,
+// when there is one), the others blended.
+void draw_spans(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Texture* solid,
+                const std::vector<coverage_span>& spans, int left, int top, Uint8 alpha);
+
 // A splash frame costs more to rasterise than a frame lasts. While one frame is on show, the
 // next few are made on worker threads, so the animation keeps its pace; only the frames asked
 // for are held, a few at a time. Textures are still made on the drawing thread.

@@ -131,13 +131,8 @@ void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double 
     if (near_one(extra) && !entry.spans.empty()) {
         // Pixel for pixel, only where the line has ink: the space between the letters and
         // above and below them costs nothing.
-        for (const coverage_span& span : entry.spans) {
-            const SDL_Rect to{static_cast<int>(left) + span.area.x,
-                              static_cast<int>(top) + span.area.y, span.area.w, span.area.h};
-            SDL_SetTextureBlendMode(
-                t, span.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopy(renderer, t, &span.area, &to);
-        }
+        draw_spans(renderer, t, nullptr, entry.spans, static_cast<int>(left), static_cast<int>(top),
+                   a);
         return;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
