@@ -1,14 +1,5 @@
-// INI settings through SimpleIni, written with a temporary file and a rename.
+// Settings read and written in place through the INI line rules and a safe replacement.
 #include "runtime/ini_file.hpp"
-
-// Debian's SimpleIni library is built with ICU conversion; the header must agree with it. On
-// Windows the header alone is used: its own code, converting with the system's own calls.
-#if defined(_WIN32)
-#define SI_IMPLEMENTATION
-#else
-#define SI_CONVERT_ICU
-#endif
-#include <SimpleIni.h>
 
 #include <charconv>
 #include <cmath>
@@ -16,37 +7,67 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/ini_text.hpp"
+#include "runtime/safe_file.hpp"
 #include "runtime/utf8_path.hpp"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace blokkelo {
 
 namespace fs = std::filesystem;
 
-struct ini_file::data {
-    CSimpleIniA ini{/*unicode*/ true, /*multi_key*/ false, /*multi_line*/ false};
-};
+namespace {
 
-ini_file::ini_file(std::string path) : path_(std::move(path)), data_(std::make_unique<data>()) {
-    existed_ = exists(path_);
-    if (existed_) unreadable_ = data_->ini.LoadFile(utf8_path(path_).c_str()) < 0;
+// A file the player (or the system) has made read-only is not the game's to write.
+bool may_write(const std::string& path) {
+    std::error_code ec;
+    const fs::perms p = fs::status(utf8_path(path), ec).permissions();
+    if (ec) return false;
+    constexpr fs::perms any_write =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((p & any_write) == fs::perms::none) return false;
+#if !defined(_WIN32)
+    if (::access(path.c_str(), W_OK) != 0) return false;
+#endif
+    return true;
+}
+
+}  // namespace
+
+ini_file::ini_file(std::string path) : path_(std::move(path)) {
+    switch (kind_of_path(path_)) {
+    case path_kind::missing:
+        state_ = state::missing;
+        return;
+    case path_kind::other:
+        state_ = state::unusable;
+        return;
+    case path_kind::regular:
+        break;
+    }
+    std::optional<std::string> text = read_regular_file(path_, largest_file);
+    if (!text || text->size() > largest_file || !is_ini_text(*text)) {
+        state_ = state::unusable;
+        return;
+    }
+    text_ = std::move(*text);
+    state_ = may_write(path_) ? state::text : state::read_only;
 }
 
 ini_file::~ini_file() {
     if (!closed_) close();
 }
 
-bool ini_file::exists(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(utf8_path(path), ec);
-}
+bool ini_file::exists(const std::string& path) { return kind_of_path(path) != path_kind::missing; }
 
 double ini_file::read_real(const std::string& section, const std::string& key,
                            double fallback) const {
-    const char* text = data_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
-    if (text == nullptr) return fallback;
-    std::string_view s(text);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    const std::optional<std::string_view> text = ini_value(text_, section, key);
+    if (!text) return fallback;
+    std::string_view s = *text;
     // A plus sign may lead a number, but only one sign: "+-5" is not a number.
     if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
     double value = 0;
@@ -56,6 +77,10 @@ double ini_file::read_real(const std::string& section, const std::string& key,
 }
 
 void ini_file::write_real(const std::string& section, const std::string& key, double value) {
+    if (state_ == state::unusable) {
+        changed_ = true;  // asked for, and refused at close
+        return;
+    }
     char text[64];
     if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15) {
         std::snprintf(text, sizeof text, "%.0f", value);
@@ -63,36 +88,21 @@ void ini_file::write_real(const std::string& section, const std::string& key, do
         auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
         *end = '\0';
     }
-    data_->ini.SetValue(section.c_str(), key.c_str(), text);
-    changed_ = true;
+    std::string changed = ini_with_value(text_, section, key, text);
+    if (changed != text_ || state_ == state::missing) changed_ = true;
+    text_ = std::move(changed);
 }
 
 bool ini_file::close() {
     closed_ = true;
-    if (existed_ && !changed_) return true;
-    if (unreadable_) return false;
-    std::string text;
-    if (data_->ini.Save(text) < 0) return false;
-
+    if (!changed_) return true;
+    if (state_ == state::unusable || state_ == state::read_only) return false;
     const fs::path target = utf8_path(path_);
     std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    fs::path temporary = target;
-    temporary += ".tmp";
-    std::FILE* f = open_file(temporary, "wb");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool flushed = std::fflush(f) == 0;
-    if (std::fclose(f) != 0 || !written || !flushed) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    existed_ = true;
+    if (state_ == state::missing && target.has_parent_path())
+        fs::create_directories(target.parent_path(), ec);
+    if (!replace_file(path_, text_)) return false;
+    state_ = state::text;
     changed_ = false;
     return true;
 }

@@ -1,23 +1,27 @@
-// The settings store: one INI file read at open and written whole, safely, at close.
+// The settings store: one small INI file, read once and changed only where a value changes.
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace blokkelo {
 
-// Open, read and write numbers, close. Writing goes to a temporary file in the same folder that
-// is then renamed over the old one, so a crash mid-write never leaves half a file; sections,
-// keys and comments the game does not know are kept as they were.
+// Open, read and write numbers, close. A write replaces the file safely (see replace_file) and
+// changes only the bytes of the value written: comments, unknown sections and keys, blank lines,
+// line endings and a byte-order mark stay exactly as they were.
+//
+// A file is only read when it is a regular file (or a link to one) of at most 64 KiB of text;
+// anything else at the path (a folder, a pipe, a device, a binary or UTF-16 file, a huge one)
+// reads as missing keys and is never written over, nor is a read-only file.
 class ini_file {
 public:
-    // Reads the file if it exists. A missing file is created at close. A file that exists but
-    // cannot be read is never written over, so what it holds is not lost.
+    static constexpr std::size_t largest_file = 64 * 1024;
+
     explicit ini_file(std::string path);
     ~ini_file();
     ini_file(const ini_file&) = delete;
     ini_file& operator=(const ini_file&) = delete;
 
+    // Whether anything at all stands at the path (a file to read, or something to leave alone).
     static bool exists(const std::string& path);
 
     // The number under section and key; `fallback` when either is missing or not a number.
@@ -25,15 +29,15 @@ public:
     // Whole numbers are written without a fraction ("3"), others as the shortest exact text.
     void write_real(const std::string& section, const std::string& key, double value);
 
-    // Writes the file when it was changed or did not exist; false when it could not be written.
+    // Writes the file when a value changed or the file did not exist; false when it could not
+    // or may not be written (the file is then as it was).
     bool close();
 
 private:
-    struct data;
+    enum class state { missing, text, read_only, unusable };
     std::string path_;
-    std::unique_ptr<data> data_;
-    bool existed_ = false;
-    bool unreadable_ = false;
+    std::string text_;
+    state state_ = state::missing;
     bool changed_ = false;
     bool closed_ = false;
 };

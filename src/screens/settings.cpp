@@ -3,7 +3,6 @@
 
 #include <climits>
 #include <cmath>
-#include <filesystem>
 
 #include "runtime/ini_file.hpp"
 #include "runtime/utf8_path.hpp"
@@ -30,13 +29,9 @@ int read_or_create_taal(world& w) {
     const std::string path = settings_path(w);
     const std::string section(settings_section);
     const std::string key(settings_key);
-    if (ini_file::exists(path)) {
-        ini_file file(path);
-        const int taal = to_index(file.read_real(section, key, 0));
-        file.close();
-        return taal;
-    }
     ini_file file(path);
+    // Whatever stands at the path is the player's: only a missing file is made.
+    if (ini_file::exists(path)) return to_index(file.read_real(section, key, 0));
     file.write_real(section, key, 0);
     file.close();
     return 0;
