@@ -1,4 +1,5 @@
-// Fuzzes the settings file: the language read is what the file says or 0; reading changes nothing.
+// Fuzzes the settings file: the language read is what the file says or 0; reading changes
+// nothing; a language choice keeps every line it does not change.
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -142,7 +143,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_taal(s.w, chosen);
     const int again = read_or_create_taal(s.w);
     s.expect_only_the_file();
-    expect(again == chosen || (again == first && s.read() == found),
+    const std::string after = s.read();
+    expect(again == chosen || (again == first && after == found),
            "the language stored is read back, or a file that cannot be read is left alone");
+    // A choice changes one value or adds a line: between what the two files share at their start
+    // and at their end, the old file loses no line ending, so no line of it is lost.
+    std::size_t head = 0;
+    while (head < found.size() && head < after.size() && found[head] == after[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < found.size() - head && tail < after.size() - head &&
+           found[found.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const std::string removed = found.substr(head, found.size() - head - tail);
+    expect(removed.find_first_of("\r\n") == std::string::npos,
+           "a language choice keeps every line of the file it found");
     return 0;
 }

@@ -39,14 +39,14 @@ bool may_write(const std::string& path) {
 
 ini_file::ini_file(std::string path) : path_(std::move(path)) {
     switch (kind_of_path(path_)) {
-    case path_kind::missing:
-        state_ = state::missing;
-        return;
-    case path_kind::other:
-        state_ = state::unusable;
-        return;
-    case path_kind::regular:
-        break;
+        case path_kind::missing:
+            state_ = state::missing;
+            return;
+        case path_kind::other:
+            state_ = state::unusable;
+            return;
+        case path_kind::regular:
+            break;
     }
     std::optional<std::string> text = read_regular_file(path_, largest_file);
     if (!text || text->size() > largest_file || !is_ini_text(*text)) {

@@ -22,9 +22,9 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 // One line of the file: where its content lies, and where its line ending ends.
 struct line {
-    std::size_t begin = 0;      // first byte of the content (after the mark, on the first line)
-    std::size_t end = 0;        // one past the content, before the line ending
-    std::size_t next = 0;       // one past the line ending: where the next line begins
+    std::size_t begin = 0;  // first byte of the content (after the mark, on the first line)
+    std::size_t end = 0;    // one past the content, before the line ending
+    std::size_t next = 0;   // one past the line ending: where the next line begins
 };
 
 std::vector<line> lines_of(std::string_view text) {
@@ -36,7 +36,8 @@ std::vector<line> lines_of(std::string_view text) {
         std::size_t i = at;
         while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
         l.end = i;
-        if (i < text.size()) i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        if (i < text.size())
+            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
         l.next = i;
         lines.push_back(l);
         at = i;
@@ -47,8 +48,8 @@ std::vector<line> lines_of(std::string_view text) {
 // What a line says, under the rules of ini_value.
 struct reading {
     enum class kind { other, section, key } what = kind::other;
-    std::string_view name;           // the section's name or the key
-    std::size_t value_begin = 0;     // the value's bytes in the whole text
+    std::string_view name;        // the section's name or the key
+    std::size_t value_begin = 0;  // the value's bytes in the whole text
     std::size_t value_end = 0;
 };
 
@@ -134,10 +135,14 @@ bool is_ini_text(std::string_view text) {
         }
         std::size_t extra;
         unsigned code;
-        if (c >= 0xC2 && c <= 0xDF) extra = 1, code = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) extra = 2, code = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) extra = 3, code = c & 0x07;
-        else return false;
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3, code = c & 0x07;
+        else
+            return false;
         if (i + extra >= n) return false;
         for (std::size_t k = 1; k <= extra; ++k) {
             if ((s[i + k] & 0xC0) != 0x80) return false;

@@ -36,9 +36,8 @@ std::string temporary_prefix(const std::string& file_name) { return file_name + 
 
 std::string random_suffix() {
     static std::random_device device;
-    static std::mt19937_64 gen(
-        (std::uint64_t{device()} << 32) ^ device() ^
-        static_cast<std::uint64_t>(std::hash<const void*>{}(&device)));
+    static std::mt19937_64 gen((std::uint64_t{device()} << 32) ^ device() ^
+                               static_cast<std::uint64_t>(std::hash<const void*>{}(&device)));
     static const char digits[] = "0123456789abcdef";
     std::uint64_t bits = gen();
     std::string s;
@@ -292,7 +291,8 @@ bool replace_file(const std::string& path, std::string_view bytes, const replace
     }
     step(write_step::renamed);
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
