@@ -101,7 +101,9 @@ bool ini_file::close() {
     std::error_code ec;
     if (state_ == state::missing && target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
-    if (!replace_file(path_, text_)) return false;
+    replace_options o;
+    o.through_links = true;  // a link to the file is the player's own doing
+    if (!replace_file(path_, text_, o)) return false;
     state_ = state::text;
     changed_ = false;
     return true;

@@ -157,7 +157,9 @@ bool replace_file(const std::string& path, std::string_view bytes, const replace
                   std::string* why) {
     const fs::path target = utf8_path(path);
     const path_kind kind = kind_of_path(path);
-    if (kind == path_kind::other) {
+    std::error_code link_ec;
+    const bool link = fs::is_symlink(target, link_ec);
+    if (kind == path_kind::other || (link && !o.through_links)) {
         say(why, "is not a regular file");
         return false;
     }
@@ -224,7 +226,7 @@ bool replace_file(const std::string& path, std::string_view bytes, const replace
     struct stat old {};
     bool existed = false;
     if (::lstat(path.c_str(), &old) == 0) {
-        if (S_ISLNK(old.st_mode)) {
+        if (S_ISLNK(old.st_mode) && o.through_links) {
             char resolved[PATH_MAX];
             if (::realpath(path.c_str(), resolved) == nullptr || ::stat(resolved, &old) != 0 ||
                 !S_ISREG(old.st_mode)) {

@@ -20,6 +20,9 @@ enum class write_step { temporary_made, half_written, written, synced, renamed }
 struct replace_options {
     // The permissions of a new file; an existing file keeps its own.
     unsigned new_mode = 0644;
+    // Whether a link at the path to a regular file is written through (its target replaced), as
+    // for the player's own settings; otherwise a link is refused like any other non-file.
+    bool through_links = false;
     // Called after each step (tests only).
     std::function<void(write_step)> after_step;
 };
@@ -27,9 +30,9 @@ struct replace_options {
 // Replaces the file at `path` with `bytes`. The bytes go to a temporary file of a unique name in
 // the same folder, made new (never an existing name, never through a link), flushed to the disk
 // and then renamed over the target in one step: the file is always either the old one or the
-// new one, whole, whatever stops the game and however many games write at once. A link to a
-// regular file is written through: its target is replaced. Anything at `path` that is not a
-// regular file is left alone and nothing is written. Temporary files left by an earlier game
+// new one, whole, whatever stops the game and however many games write at once. Anything at
+// `path` that is not a regular file (or, when asked for, a link to one) is left alone and
+// nothing is written. Temporary files left by an earlier game
 // that died mid-write are removed. On failure `why` (if given) says what went wrong, and the old
 // file is as it was.
 bool replace_file(const std::string& path, std::string_view bytes, const replace_options& o = {},
