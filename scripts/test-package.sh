@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root, checks its files and plays puzzle 1.
+# Builds the Debian package, unpacks it into a scratch root, checks its files and the hardening of
+# its binary, and plays puzzle 1.
 #
 #   scripts/test-package.sh BUILD_DIR
 #
@@ -119,6 +120,73 @@ check "file modes" "unexpected modes: $bad_modes" [ -z "$bad_modes" ]
 if [ -z "$binary" ]; then
   echo "$failures check(s) failed" >&2
   exit 1
+fi
+
+# ---- hardening ----------------------------------------------------------------------------------
+# The packaged (stripped) binary as Debian's hardening-check sees it: a position-independent
+# executable with a stack protector, fortified libc calls, read-only relocations bound at
+# start-up, stack-clash probes and control-flow protection. Every line must say yes, with two
+# answers the tool cannot give on every system, each then shown from the machine code instead:
+# - It knows one shape of stack-clash probing loop, not the one GCC 12 makes, and says "unknown".
+#   The probes themselves (the stack pointer moved down one page, then that page written) come
+#   only from -fstack-clash-protection.
+# - A binary carries the control-flow (IBT, SHSTK) note only if every object linked into it does,
+#   the C library's start files too, and Debian 12's are built without it. Where they lack it,
+#   the game's own code must be full of the landing pads -fcf-protection puts at each function a
+#   call may jump to; a build without the flag has only the two of the compiler's start files.
+harden_names=("Position Independent Executable" "Stack protected" "Fortify Source functions"
+  "Read-only relocations" "Immediate binding" "Stack clash protection" "Control flow integrity")
+# start_files_have_cet: whether the compiler that built the game links start files that all carry
+# the IBT and SHSTK note.
+start_files_have_cet() {
+  local cxx f path
+  cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  for f in Scrt1.o crti.o crtn.o; do
+    path=$("${cxx:-c++}" -print-file-name="$f")
+    readelf -n "$path" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || return 1
+  done
+}
+if ! command -v hardening-check >/dev/null 2>&1; then
+  fail "hardening-check is not installed (it comes with devscripts: apt-get install --no-install-recommends devscripts)"
+else
+  hc_out=$(hardening-check "$binary" 2>&1) || true
+  disasm=$(objdump -d --no-show-raw-insn -M intel "$binary")
+  probes=$(awk '/\tsub +rsp,0x1000$/ { page = 1; next }
+    page && /\t(or|mov) +QWORD PTR \[rsp\],0x0$/ { n++ } { page = 0 } END { print n + 0 }' <<<"$disasm")
+  landing_pads=$(grep -c $'\tendbr64' <<<"$disasm" || true)
+  hc_bad=""
+  hc_notes=""
+  for name in "${harden_names[@]}"; do
+    grep -q "^ $name: " <<<"$hc_out" || hc_bad+="${hc_bad:+; }$name: not reported"
+  done
+  while IFS= read -r line; do
+    case "$line" in
+      *": yes"*) ;;
+      " Stack clash protection: unknown"*)
+        if [ "$probes" -gt 0 ]; then
+          hc_notes+="${hc_notes:+; }stack clash: $probes probed stack frames"
+        else
+          hc_bad+="${hc_bad:+; }stack clash: no stack probes in the code"
+        fi
+        ;;
+      " Control flow integrity: no"*)
+        if start_files_have_cet; then
+          hc_bad+="${hc_bad:+; }control flow: the start files carry the note, the game does not"
+        elif [ "$landing_pads" -ge 100 ]; then
+          hc_notes+="${hc_notes:+; }control flow: $landing_pads landing pads, no note as the C start files lack it"
+        else
+          hc_bad+="${hc_bad:+; }control flow: only $landing_pads landing pads in the code"
+        fi
+        ;;
+      *) hc_bad+="${hc_bad:+; }${line# }" ;;
+    esac
+  done < <(sed -n '2,$p' <<<"$hc_out")
+  if [ -z "$hc_bad" ]; then
+    ok "hardening-check${hc_notes:+ ($hc_notes)}"
+  else
+    fail "the packaged binary is not hardened: $hc_bad"
+    printf '%s\n' "$hc_out" | sed 's/^/    /' >&2
+  fi
 fi
 
 # ---- playing puzzle 1 ---------------------------------------------------------------------------
