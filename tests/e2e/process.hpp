@@ -7,13 +7,28 @@
 namespace blokkelo::e2e {
 
 struct run_result {
-    int status = -1;  // exit status, or -1 if it did not exit normally
+    int status = -1;  // exit status, or -1 if it did not exit normally (or was stopped)
     std::string out;
     std::string err;
 };
 
-// Runs the binary to its end with the given standard input, in the folder `cwd` (empty: this
-// process's own).
+// How the game is started besides its arguments.
+struct run_setup {
+    std::string input;  // its standard input, which then ends
+    std::string cwd;    // the folder it runs in; empty: this process's own
+    // Changes to its environment: "NAME=value" sets a variable, "NAME" alone removes it.
+    std::vector<std::string> env;
+    // The largest file it may write, in bytes (RLIMIT_FSIZE); 0: no limit of the test's own.
+    long long max_file_bytes = 0;
+    // Only a guard against a game that hangs: it is killed then, and the run reports status -1
+    // with a note on its standard error.
+    int seconds_at_most = 600;
+};
+
+// Runs the binary to its end.
+run_result run_game(const std::vector<std::string>& args, const run_setup& setup);
+
+// The same with the given standard input, in the folder `cwd` (empty: this process's own).
 run_result run_game(const std::vector<std::string>& args, const std::string& input = "",
                     const std::string& cwd = "");
 
