@@ -6,6 +6,7 @@
 
 #include "fuzz_support.hpp"
 #include "runtime/command_line.hpp"
+#include "runtime/escape.hpp"
 #include "runtime/script.hpp"
 
 namespace {
@@ -61,7 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const parsed_options parsed = parse_command_line(args);
-    if (!parsed.error.empty()) return 0;
+    if (!parsed.error.empty()) {
+        bool printable = escaped(parsed.error) == parsed.error;
+        for (unsigned char c : parsed.error) printable = printable && c >= 0x20 && c != 0x7f;
+        expect(printable, "an error cannot steer a terminal: " + escaped(parsed.error));
+        return 0;
+    }
     const options& o = parsed.opts;
     expect(o.display_w > 0 && o.display_w <= max_display_side && o.display_h > 0 &&
                o.display_h <= max_display_side,

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "runtime/escape.hpp"
 #include "runtime/script.hpp"
 
 namespace blokkelo {
@@ -59,25 +60,25 @@ parsed_options parse_command_line(const std::vector<std::string>& args) {
             if (!value(v)) return out;
             long long n = 0;
             if (!parse_number(v, n) || n < 0) {
-                out.error = "--frames needs a whole number of frames, got '" + v + "'";
+                out.error = "--frames needs a whole number of frames, got '" + escaped(v) + "'";
                 return out;
             }
             if (n > max_wait_frames) {
                 out.error = "--frames of more than " + std::to_string(max_wait_frames) +
-                            " frames, got '" + v + "'";
+                            " frames, got '" + escaped(v) + "'";
                 return out;
             }
             o.frames = n;
         } else if (a == "--display") {
             if (!value(v)) return out;
             if (!parse_display(v, o.display_w, o.display_h)) {
-                out.error =
-                    "--display needs WIDTHxHEIGHT in pixels, like 1920x1080, got '" + v + "'";
+                out.error = "--display needs WIDTHxHEIGHT in pixels, like 1920x1080, got '" +
+                            escaped(v) + "'";
                 return out;
             }
             if (o.display_w > max_display_side || o.display_h > max_display_side) {
                 out.error = "--display of more than " + std::to_string(max_display_side) +
-                            " pixels a side, got '" + v + "'";
+                            " pixels a side, got '" + escaped(v) + "'";
                 return out;
             }
         } else if (a == "--platform") {
@@ -89,7 +90,7 @@ parsed_options parse_command_line(const std::vector<std::string>& args) {
             else if (v == "ios")
                 o.platform_override = platform::ios;
             else {
-                out.error = "--platform must be windows, android or ios, got '" + v + "'";
+                out.error = "--platform must be windows, android or ios, got '" + escaped(v) + "'";
                 return out;
             }
         } else if (a == "--data-dir") {
@@ -99,7 +100,7 @@ parsed_options parse_command_line(const std::vector<std::string>& args) {
             if (!value(v)) return out;
             std::uint64_t s = 0;
             if (!parse_number(v, s)) {
-                out.error = "--seed needs a whole number, got '" + v + "'";
+                out.error = "--seed needs a whole number, got '" + escaped(v) + "'";
                 return out;
             }
             o.seed = s;
@@ -110,7 +111,7 @@ parsed_options parse_command_line(const std::vector<std::string>& args) {
             if (!value(v)) return out;
             o.dump_file = v;
         } else {
-            out.error = "unknown option '" + a + "'";
+            out.error = "unknown option '" + escaped(a) + "'";
             return out;
         }
     }

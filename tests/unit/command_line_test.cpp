@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/escape.hpp"
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -178,7 +180,64 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{
             "frames_empty", {"--frames", ""}, "--frames needs a whole number of frames, got ''"},
         bad_case{"seed_negative", {"--seed", "-3"}, "--seed needs a whole number, got '-3'"},
-        bad_case{"seed_text", {"--seed", "abc"}, "--seed needs a whole number, got 'abc'"}),
+        bad_case{"seed_text", {"--seed", "abc"}, "--seed needs a whole number, got 'abc'"},
+        bad_case{"value_that_steers_a_terminal",
+                 {"--seed", "\x1b[2J\r7\n"},
+                 "--seed needs a whole number, got '\\x1b[2J\\x0d7\\x0a'"},
+        bad_case{"option_that_is_not_utf8",
+                 {"--h\xe9"
+                  "adless"},
+                 "unknown option '--h\\xe9adless'"}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- what an error echoes ----------------------------------------------------------------
+
+struct echo_case {
+    std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const echo_case& c) { return o << c.name; }
+    std::string bytes;
+    std::string shown;
+};
+
+class echoed : public ::testing::TestWithParam<echo_case> {};
+
+TEST_P(echoed, shows_control_characters_and_broken_utf8_escaped_and_the_rest_as_it_is) {
+    const auto& p = GetParam();
+    const std::string once = escaped(p.bytes);
+    EXPECT_EQ(once, p.shown);
+    EXPECT_EQ(escaped(once), once) << "escaping again must change nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    bytes, echoed,
+    ::testing::Values(echo_case{"plain", "board 1.png", "board 1.png"},
+                      echo_case{"terminal_escape", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+                      echo_case{"line_breaks_and_tab", "a\rb\nc\td", "a\\x0db\\x0ac\\x09d"},
+                      echo_case{"nul_bell_and_delete", std::string("\0\a\x7f", 3),
+                                "\\x00\\x07\\x7f"},
+                      echo_case{"backslash_kept", "C:\\Users\\x1b", "C:\\Users\\x1b"},
+                      echo_case{"utf8_kept", "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x99\x82",
+                                "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x99\x82"},
+                      echo_case{"c1_control",
+                                "\xc2\x9b"
+                                "2J\xc2\xa0",
+                                "\\xc2\\x9b"
+                                "2J\xc2\xa0"},
+                      echo_case{"lone_continuation",
+                                "a\x80"
+                                "b",
+                                "a\\x80b"},
+                      echo_case{"latin1_byte", "caf\xe9", "caf\\xe9"},
+                      echo_case{"cut_short", "\xe2\x82", "\\xe2\\x82"},
+                      echo_case{"cut_short_before_ascii",
+                                "\xf0\x9f"
+                                "A",
+                                "\\xf0\\x9fA"},
+                      echo_case{"overlong_slash", "\xc0\xaf", "\\xc0\\xaf"},
+                      echo_case{"overlong_three_bytes", "\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+                      echo_case{"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+                      echo_case{"past_unicode", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+                      echo_case{"largest_code_point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(command_line, usage_names_every_option_the_parser_takes) {
