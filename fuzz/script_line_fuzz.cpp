@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "runtime/escape.hpp"
 #include "runtime/keys.hpp"
 #include "runtime/script.hpp"
 
@@ -68,6 +69,13 @@ std::vector<std::string> words(const std::string& line) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// What a message may show: one line, no control character, nothing that is not UTF-8.
+bool safe_to_print(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return false;
+    return escaped(text) == text;
+}
+
 bool same(const script_command& a, const script_command& b) {
     return a.what == b.what && a.count == b.count && a.x == b.x && a.y == b.y && a.text == b.text &&
            a.line == b.line;
@@ -81,6 +89,7 @@ std::optional<script_command> parse_and_check(const std::string& line, int numbe
     if (!error.empty()) {
         expect(!c, "a line with an error gives no command");
         expect(error.rfind(where, 0) == 0, "an error names its line: " + error);
+        expect(safe_to_print(error), "an error cannot steer a terminal: " + escaped(error));
         return c;
     }
     expect(line.size() <= max_script_line_bytes, "a line longer than the limit is an error");
@@ -140,8 +149,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     parse_and_check(input.substr(0, input.find('\n')), 1);
 
+    // Whatever the bytes, their escaped form is printable, and escaping it again keeps it.
+    const std::string shown = escaped(input);
+    expect(safe_to_print(shown), "escaped text cannot steer a terminal");
+
     // A stream gives the commands of its lines in order and stops at the first bad line,
-    // with the same error the line gives alone.
+    // with the same error the line gives alone. (An input of the fuzzer's size cannot give the
+    // 100,000 input events that would stop it before.)
     std::istringstream in(input);
     auto source = script_source::from_stream(in);
     std::size_t at = 0;

@@ -1,11 +1,13 @@
 // Parses script lines and runs them against the world, frame by frame.
 #include "runtime/script.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "runtime/escape.hpp"
 #include "runtime/keys.hpp"
 #include "runtime/utf8_path.hpp"
 
@@ -26,7 +28,79 @@ bool to_number(const std::string& s, double& out) {
     return ec == std::errc{} && ptr == end && out >= 0 && out <= 100000;
 }
 
+std::string too_many_events(int line) {
+    return "script line " + std::to_string(line) + ": more than " +
+           std::to_string(max_waiting_events) +
+           " input events waiting for a frame (a 'wait' lets frames take them)";
+}
+
+// Why a screenshot could not be saved, when the path itself says so.
+std::string screenshot_path_problem(const std::string& path) {
+    std::error_code ec;
+    const auto kind = std::filesystem::symlink_status(utf8_path(path), ec).type();
+    if (ec == std::errc::filename_too_long) return ": the path is too long";
+    if (kind != std::filesystem::file_type::not_found &&
+        kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::none)
+        return ": it is not a regular file";
+    return "";
+}
+
 }  // namespace
+
+bool waiting_events::add(long long& kind, long long events) {
+    if (input_ + records_ + events > max_waiting_events) return false;
+    kind += events;
+    return true;
+}
+
+void waiting_events::frames_run(long long frames) {
+    if (suspended_ || frames <= 0) return;
+    input_ = std::max(0LL, input_ - frames);
+    records_ = 0;
+}
+
+bool waiting_events::give(const script_command& c) {
+    using t = script_command::type;
+    switch (c.what) {
+        case t::wait:
+            frames_run(c.count);
+            return true;
+        case t::down:
+        case t::move:
+        case t::up:
+        case t::keydown:
+        case t::keyup:
+            return add(input_, 1);
+        case t::key:
+            return add(input_, 2);
+        case t::tap: {
+            // The press and its two frames, then the release and its two.
+            const waiting_events before = *this;
+            if (add(input_, 1)) {
+                frames_run(2);
+                if (add(input_, 1)) {
+                    frames_run(2);
+                    return true;
+                }
+            }
+            *this = before;
+            return false;
+        }
+        case t::adevent:
+            return add(records_,
+                       std::max<long long>(1, (static_cast<long long>(c.text.size()) + 63) / 64));
+        case t::suspend:
+            suspended_ = true;
+            return true;
+        case t::resume:
+            suspended_ = false;
+            return true;
+        case t::shot:
+        case t::dump:
+            return true;
+    }
+    return true;
+}
 
 bool read_bounded_line(std::istream& in, std::string& out, std::size_t max) {
     out.clear();
@@ -66,13 +140,14 @@ std::optional<script_command> parse_script_line(const std::string& raw, int numb
     c.line = number;
     auto want = [&](std::size_t n, const char* form) {
         if (words.size() == n + 1) return true;
-        error = where + "'" + verb + "' takes " + form + ", got '" + line + "'";
+        error = where + "'" + verb + "' takes " + form + ", got '" + escaped(line) + "'";
         return false;
     };
     auto point = [&]() {
         if (!want(2, "X Y in display pixels")) return false;
         if (to_number(words[1], c.x) && to_number(words[2], c.y)) return true;
-        error = where + "'" + verb + "' needs two non-negative numbers, got '" + line + "'";
+        error =
+            where + "'" + verb + "' needs two non-negative numbers, got '" + escaped(line) + "'";
         return false;
     };
 
@@ -81,12 +156,13 @@ std::optional<script_command> parse_script_line(const std::string& raw, int numb
         const char* end = words[1].data() + words[1].size();
         auto [ptr, ec] = std::from_chars(words[1].data(), end, c.count);
         if (ec != std::errc{} || ptr != end || c.count < 0) {
-            error = where + "'wait' needs a whole number of frames, got '" + words[1] + "'";
+            error =
+                where + "'wait' needs a whole number of frames, got '" + escaped(words[1]) + "'";
             return std::nullopt;
         }
         if (c.count > max_wait_frames) {
             error = where + "'wait' of more than " + std::to_string(max_wait_frames) +
-                    " frames, got '" + words[1] + "'";
+                    " frames, got '" + escaped(words[1]) + "'";
             return std::nullopt;
         }
         return c;
@@ -112,7 +188,7 @@ std::optional<script_command> parse_script_line(const std::string& raw, int numb
                                      : script_command::type::keyup;
         if (!want(1, "a key name")) return std::nullopt;
         if (!is_key_name(words[1])) {
-            error = where + "unknown key '" + words[1] +
+            error = where + "unknown key '" + escaped(words[1]) +
                     "' (a letter, a digit, space, escape, return, backspace or an arrow)";
             return std::nullopt;
         }
@@ -129,7 +205,7 @@ std::optional<script_command> parse_script_line(const std::string& raw, int numb
         c.text = line.substr(start);
         const auto record = nlohmann::json::parse(c.text, nullptr, false);
         if (record.is_discarded() || !record.is_object()) {
-            error = where + "'adevent' needs a JSON object, got '" + c.text + "'";
+            error = where + "'adevent' needs a JSON object, got '" + escaped(c.text) + "'";
             return std::nullopt;
         }
         return c;
@@ -147,17 +223,23 @@ std::optional<script_command> parse_script_line(const std::string& raw, int numb
         c.text = line.substr(start, end - start + 1);
         return c;
     }
-    error = where + "unknown command '" + verb + "'";
+    error = where + "unknown command '" + escaped(verb) + "'";
     return std::nullopt;
 }
 
 std::unique_ptr<script_source> script_source::from_lines(std::vector<std::string> lines,
                                                          std::string& error) {
     auto s = std::unique_ptr<script_source>(new script_source());
+    waiting_events waiting;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto c = parse_script_line(lines[i], static_cast<int>(i + 1), error);
         if (!error.empty()) return nullptr;
-        if (c) s->commands_.push_back(*c);
+        if (!c) continue;
+        if (!waiting.give(*c)) {
+            error = too_many_events(c->line);
+            return nullptr;
+        }
+        s->commands_.push_back(*c);
     }
     return s;
 }
@@ -174,32 +256,42 @@ std::unique_ptr<script_source> script_source::from_file(const std::string& path,
         error = "the script path holds a NUL byte";
         return nullptr;
     }
+    const std::string shown = "'" + escaped(path) + "'";
     std::error_code ec;
     const auto kind = std::filesystem::status(utf8_path(path), ec).type();
+    if (ec == std::errc::filename_too_long) {
+        error = "the script path " + shown + " is too long";
+        return nullptr;
+    }
     if (kind == std::filesystem::file_type::not_found || ec) {
-        error = "cannot read the script '" + path + "'";
+        error = "cannot read the script " + shown;
         return nullptr;
     }
     if (kind != std::filesystem::file_type::regular) {
-        error = "the script '" + path + "' is not a regular file";
+        error = "the script " + shown + " is not a regular file";
         return nullptr;
     }
     auto s = std::unique_ptr<script_source>(new script_source());
     s->file_.open(utf8_path(path), std::ios::binary);
     if (!s->file_) {
-        error = "cannot read the script '" + path + "'";
+        error = "cannot read the script " + shown;
         return nullptr;
     }
     // Every line is checked before the first frame runs; then the file is read again from the
     // start as the run goes.
     std::string line;
     int number = 0;
+    waiting_events waiting;
     while (read_bounded_line(s->file_, line, max_script_line_bytes)) {
-        parse_script_line(line, ++number, error);
+        const auto c = parse_script_line(line, ++number, error);
         if (!error.empty()) return nullptr;
+        if (c && !waiting.give(*c)) {
+            error = too_many_events(number);
+            return nullptr;
+        }
     }
     if (s->file_.bad()) {
-        error = "cannot read the script '" + path + "'";
+        error = "cannot read the script " + shown;
         return nullptr;
     }
     s->file_.clear();
@@ -218,10 +310,13 @@ bool script_source::next(script_command& out, std::string& error) {
     while (read_bounded_line(*stream_, line, max_script_line_bytes)) {
         auto c = parse_script_line(line, ++line_, error);
         if (!error.empty()) return false;
-        if (c) {
-            out = *c;
-            return true;
+        if (!c) continue;
+        if (!waiting_.give(*c)) {
+            error = too_many_events(line_);
+            return false;
         }
+        out = *c;
+        return true;
     }
     return false;
 }
@@ -288,7 +383,8 @@ bool script_player::carry_out(world& w, const script_command& c) {
             if (w.frames_drawn() == 0) w.draw_current();
             if (!w.backend_ref().save_png(c.text)) {
                 error_ = "script line " + std::to_string(c.line) +
-                         ": cannot write the screenshot '" + c.text + "'";
+                         ": cannot write the screenshot '" + escaped(c.text) + "'" +
+                         screenshot_path_problem(c.text);
                 error_status_ = 1;
                 return false;
             }

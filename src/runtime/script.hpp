@@ -41,6 +41,8 @@ struct script_command {
 // What a script may ask for at most: a longer line, or a longer wait, is a mistake.
 inline constexpr std::size_t max_script_line_bytes = 4096;
 inline constexpr long long max_wait_frames = 10'000'000;
+// The most input events a script may have waiting for frames to take them (see waiting_events).
+inline constexpr long long max_waiting_events = 100'000;
 
 // Reads one line, false at the end of the stream. A line longer than `max` bytes (the newline
 // not counted) is not read to its end: `out` holds its first max + 1 bytes, which the line
@@ -51,6 +53,41 @@ bool read_bounded_line(std::istream& in, std::string& out, std::size_t max);
 // not understood sets `error` to a message naming the line and the problem.
 std::optional<script_command> parse_script_line(const std::string& line, int number,
                                                 std::string& error);
+
+// Counts the script's input events that wait for a frame to take them, so that a script that
+// never lets frames run (`yes "key a" | blokkelo --script -`) is stopped instead of filling the
+// memory. An event counts from the command that gives it until a frame takes it:
+// - `down`, `move`, `up`, `keydown` and `keyup` give one event, `key` two (the press and the
+//   release), and `tap` one for its press and one for its release, each followed by its two
+//   frames;
+// - a frame takes the first event waiting, and more when they may share the frame (the game
+//   takes one change of the pointer button and of each key a frame, so a press and its release
+//   never share one): the count goes down by one for every frame a `wait` runs. That is exactly
+//   what frames take of a run of presses of one key and never more than they take of anything
+//   else, so the game never holds more events than the count (a burst of moves, which one
+//   frame takes whole, still counts down by one a frame: a drag gives a `wait` between moves);
+// - an `adevent` record is kept whole until the next frame hands it out, and may be as long as
+//   a script line: it counts one event for every 64 bytes of its text, at least one, and every
+//   record is taken by the next frame;
+// - while the game is suspended no frame runs, so its waits take nothing;
+// - `shot`, `dump` and the comments give nothing.
+// The count is worked out from the script alone (a window's own events are not the script's),
+// so a file is judged the same before its first frame and while it runs, and standard input the
+// same as a file.
+class waiting_events {
+public:
+    // False, with nothing counted, when the command would leave more than max_waiting_events
+    // waiting.
+    bool give(const script_command& c);
+
+private:
+    bool add(long long& kind, long long events);
+    void frames_run(long long frames);
+
+    long long input_ = 0;    // pointer and key events
+    long long records_ = 0;  // advertising records, by their size
+    bool suspended_ = false;
+};
 
 // Where commands come from. A file is checked line by line before the run starts, so a
 // mistake anywhere stops the run before its first frame, and then read again line by line as
@@ -63,10 +100,11 @@ public:
                                                      std::string& error);
     static std::unique_ptr<script_source> from_stream(std::istream& in);
     // Nullptr with `error` set when the path is not a regular file, cannot be read, or holds a
-    // line that is not understood.
+    // line that is not understood or gives more input events than may wait for a frame.
     static std::unique_ptr<script_source> from_file(const std::string& path, std::string& error);
 
-    // False at the end of the script, or when a line is malformed (then error is set).
+    // False at the end of the script, or when a line is malformed or gives more input events than
+    // may wait for a frame (then error is set).
     bool next(script_command& out, std::string& error);
 
 private:
@@ -75,6 +113,7 @@ private:
     std::ifstream file_;
     std::istream* stream_ = nullptr;
     int line_ = 0;
+    waiting_events waiting_;
 };
 
 // A script as the run's source of events: before each frame it carries out the commands up to

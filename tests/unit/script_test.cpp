@@ -100,6 +100,9 @@ TEST_P(script_bad_line, is_rejected_with_its_line_number_and_the_problem) {
     EXPECT_NE(error.find("line 7"), std::string::npos) << "no line number in: " << error;
     EXPECT_NE(error.find(p.problem), std::string::npos)
         << "the message does not name the problem '" << p.problem << "': " << error;
+    for (unsigned char ch : error)
+        EXPECT_TRUE(ch >= 0x20 && ch != 0x7f)
+            << "a control character reaches the terminal: " << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,7 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
         bad_line{"nul_in_path", std::string("shot a\0b.png", 11), "NUL byte"},
         bad_line{"too_long", "shot " + std::string(4092, 'x'), "longer than 4096 bytes"},
         bad_line{"shot_missing", "shot", "file path"},
-        bad_line{"shot_blank", "shot   \r", "file path"}),
+        bad_line{"shot_blank", "shot   \r", "file path"},
+        bad_line{"command_that_steers_a_terminal", "jump\x1b[2J\x1b[H",
+                 "unknown command 'jump\\x1b[2J\\x1b[H'"},
+        bad_line{"key_that_steers_a_terminal", "key \x1b]0;title\x07",
+                 "unknown key '\\x1b]0;title\\x07'"},
+        bad_line{"carriage_return_inside_a_line", "wait 1\r2", "got 'wait 1\\x0d2'"},
+        bad_line{"broken_utf8_in_a_word", "tap 1 \xff", "got 'tap 1 \\xff'"},
+        bad_line{"adevent_record_that_steers_a_terminal", "adevent {\"a\":\"\x1b\"",
+                 "got '{\"a\":\"\\x1b\"'"}),
     [](const auto& info) { return info.param.name; });
 
 // ---- sources ------------------------------------------------------------------------------
@@ -179,6 +190,96 @@ TEST(script_source, stream_end_is_not_an_error) {
     EXPECT_EQ(c.what, type::dump);
     EXPECT_FALSE(src->next(c, error));
     EXPECT_TRUE(error.empty()) << error;
+}
+
+// ---- how many input events may wait for a frame ---------------------------------------------
+
+std::vector<std::string> repeated(const std::vector<std::string>& block, int times) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < times; ++i) lines.insert(lines.end(), block.begin(), block.end());
+    return lines;
+}
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> lines;
+    for (auto& p : parts) lines.insert(lines.end(), p.begin(), p.end());
+    return lines;
+}
+
+// An advertising record of `bytes` bytes.
+std::string record_of(std::size_t bytes) {
+    return "adevent {\"a\":\"" + std::string(bytes - 8, 'x') + "\"}";
+}
+
+struct crowd {
+    std::string name;
+    friend std::ostream& operator<<(std::ostream& o, const crowd& c) { return o << c.name; }
+    std::vector<std::string> lines;
+    int refused_at;  // the line refused, or 0 when the script is accepted
+};
+
+class script_crowd : public ::testing::TestWithParam<crowd> {};
+
+TEST_P(script_crowd, is_refused_where_more_events_would_wait_than_the_limit) {
+    const auto& p = GetParam();
+    std::string error;
+    const auto source = script_source::from_lines(p.lines, error);
+    if (p.refused_at == 0) {
+        EXPECT_NE(source, nullptr) << error;
+        return;
+    }
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(error, "script line " + std::to_string(p.refused_at) +
+                         ": more than 100000 input events waiting for a frame (a 'wait' lets "
+                         "frames take them)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    limits, script_crowd,
+    ::testing::Values(
+        crowd{"moves_up_to_the_limit", repeated({"move 1 1"}, 100000), 0},
+        crowd{"one_move_past_the_limit", repeated({"move 1 1"}, 100001), 100001},
+        crowd{"a_key_is_a_press_and_a_release", repeated({"key a"}, 50001), 50001},
+        crowd{"presses_and_releases_count_one_each",
+              joined({repeated({"keydown a", "keyup a"}, 50000), {"down 1 1"}}), 100001},
+        crowd{"comments_and_blank_lines_are_no_events",
+              joined({repeated({"key a", "# note", ""}, 50000), {"up"}}), 150001},
+        // A frame takes one change of a key, so a key a frame leaves one event behind each time.
+        crowd{"a_key_a_frame_falls_behind", repeated({"key a", "wait 1"}, 100000), 199999},
+        crowd{"a_key_every_two_frames_keeps_up", repeated({"key a", "wait 2"}, 200000), 0},
+        crowd{"taps_wait_for_themselves", repeated({"tap 5 5"}, 200000), 0},
+        crowd{"a_long_wait_takes_up_to_its_frames",
+              joined({repeated({"key a"}, 50000), {"wait 100000"}, repeated({"key a"}, 50000)}), 0},
+        crowd{"waits_take_nothing_while_suspended",
+              joined({{"suspend"}, repeated({"key a", "wait 2"}, 50001)}), 100002},
+        crowd{"frames_take_events_again_after_resume",
+              joined({{"suspend"},
+                      repeated({"key a"}, 40000),
+                      {"resume", "wait 80000"},
+                      repeated({"key a"}, 50000)}),
+              0},
+        crowd{"records_count_by_their_size", repeated({record_of(4000)}, 1588), 1588},
+        crowd{"the_next_frame_takes_every_record",
+              joined({repeated({record_of(4000)}, 1587),
+                      {"wait 1"},
+                      repeated({record_of(4000)}, 1587)}),
+              0},
+        crowd{"a_small_record_counts_one",
+              joined({repeated({"move 1 1"}, 99999), {"adevent {}", "adevent {}"}}), 100001}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(script_source, a_stream_is_held_to_the_same_limit_as_lines_given_whole) {
+    std::stringstream in;
+    for (int i = 0; i < 100001; ++i) in << "move 1 1\n";
+    in << "wait 1\n";
+    auto src = script_source::from_stream(in);
+    script_command c;
+    std::string error;
+    int given = 0;
+    while (src->next(c, error)) ++given;
+    EXPECT_EQ(given, 100000) << "the event past the limit must not be given";
+    EXPECT_NE(error.find("script line 100001: more than 100000 input events"), std::string::npos)
+        << error;
 }
 
 // ---- the player ---------------------------------------------------------------------------
@@ -262,6 +363,22 @@ TEST_F(script_player_test, a_wait_stops_when_another_source_ends_the_run) {
     play({"wait 100", "dump"}, &window_closes_after_five);
     EXPECT_EQ(w.frame(), 5);
     EXPECT_TRUE(dump_out.str().empty()) << "nothing after the interrupted wait may run";
+}
+
+TEST_F(script_player_test, a_dump_that_cannot_be_written_stops_the_run_with_status_1) {
+    struct refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } full_disk;
+    std::ostream out(&full_disk);
+    std::string error;
+    script_player player(script_source::from_lines({"wait 1", "dump", "wait 5"}, error), out, false,
+                         "the dump file 'x'");
+    std::vector<event_source*> sources{&player};
+    event_sources events(sources);
+    frame_loop(w, events, pacing).run();
+    EXPECT_EQ(player.error(), "script line 2: cannot write the dump file 'x'");
+    EXPECT_EQ(player.exit_status(), 1);
+    EXPECT_EQ(w.frame(), 1) << "nothing after the failed dump may run";
 }
 
 TEST_F(script_player_test, shot_saves_the_path_with_its_spaces) {
