@@ -2,6 +2,8 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "app/install.hpp"
 #include "runtime/command_line.hpp"
 #include "runtime/diagnostics.hpp"
+#include "runtime/escape.hpp"
 #include "runtime/frame_loop.hpp"
 #include "runtime/script.hpp"
 #include "runtime/sdl/sdl_audio.hpp"
@@ -24,16 +27,27 @@
 #include "runtime/utf8_path.hpp"
 #include "runtime/world.hpp"
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using namespace blokkelo;
 
 constexpr int exit_usage = 2;
 
+// Every refusal is one line; what it quotes of the input was escaped where it was quoted, and
+// escaping the whole line again changes nothing else.
 int fail(const std::string& message, int status = exit_usage) {
-    std::cerr << "blokkelo: " << message << '\n';
+    std::cerr << "blokkelo: " << escaped(message) << '\n';
     return status;
 }
+
+// A path as a message quotes it.
+std::string quoted(const std::string& path) { return "'" + escaped(path) + "'"; }
 
 platform native_platform() {
 #if defined(__ANDROID__)
@@ -48,27 +62,140 @@ platform native_platform() {
 }
 
 // The platform's per-user folder for the game's own files, unless the command line names one.
+// With no home folder at all (no absolute $XDG_DATA_HOME or $HOME, and no account entry that
+// names one) the settings are kept in the working folder, where the game was started: no other
+// place is known to be the user's.
 std::string data_dir(const options& o) {
     if (o.data_dir) return *o.data_dir;
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
     return web_data_dir;  // kept in the browser's storage
-#endif
+#elif defined(_WIN32) || defined(__APPLE__) || defined(__ANDROID__)
     std::string dir = ".";
     if (char* pref = SDL_GetPrefPath("Blokkelo", "blokkelo")) {
         dir = pref;
         SDL_free(pref);
     }
     return dir;
+#else
+    // SDL would take an empty or relative XDG_DATA_HOME, or HOME, as it stands.
+    const std::string dir = find_user_data_dir();
+    return dir.empty() ? std::string(".") : dir;
+#endif
 }
 
-// The named file, opened afresh into `file`, "-" for standard error, or the fallback stream;
-// nullptr if it cannot be written.
-std::ostream* open_sink(const std::optional<std::string>& path, std::ofstream& file,
-                        std::ostream* fallback) {
+#if !defined(_WIN32)
+// Writes to a file descriptor through a buffer; a failed write fails the stream, as a full disk
+// fails an ofstream.
+class descriptor_buffer final : public std::streambuf {
+public:
+    explicit descriptor_buffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~descriptor_buffer() override {
+        drain();
+        ::close(fd_);
+    }
+    descriptor_buffer(const descriptor_buffer&) = delete;
+    descriptor_buffer& operator=(const descriptor_buffer&) = delete;
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain() {
+        const char* at = pbase();
+        bool ok = true;
+        while (at < pptr()) {
+            const ssize_t n = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            at += n;
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return ok;
+    }
+
+    int fd_;
+    char buffer_[16384];
+};
+#endif
+
+// A file the log or the dump is written to as the run goes.
+struct output_file {
+#if defined(_WIN32)
+    std::ofstream stream;
+#else
+    std::unique_ptr<descriptor_buffer> buffer;
+    std::ostream stream{nullptr};
+#endif
+};
+
+// Opens `path` afresh for writing into `file`; an empty answer, or why it cannot be written.
+// Only a regular file is written, made when missing and emptied when there: anything else at
+// the path (a folder, a pipe, a device, a link) is refused, and the open neither waits for a
+// pipe's reader nor follows a link.
+std::string open_output(const std::string& path, output_file& file) {
+#if defined(_WIN32)
+    file.stream.open(utf8_path(path), std::ios::out | std::ios::trunc);
+    return file.stream ? "" : "it cannot be opened";
+#else
+    const auto refusal = [](int error) -> std::string {
+        switch (error) {
+            case ENAMETOOLONG:
+                return "the path is too long";
+            case ELOOP:   // a link, where O_NOFOLLOW stops
+            case ENXIO:   // a pipe with no reader, or a device that is not there
+            case EISDIR:  // a folder
+                return "it is not a regular file";
+            default:
+                return std::strerror(error);
+        }
+    };
+    // Looked at first, so that a device is not even opened; then the file that was opened is
+    // checked again, in case the path changed in between.
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) == 0) {
+        if (!S_ISREG(seen.st_mode)) return "it is not a regular file";
+    } else if (errno == ENAMETOOLONG) {
+        return refusal(ENAMETOOLONG);
+    }
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return refusal(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return "it is not a regular file";
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return refusal(error);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.buffer = std::make_unique<descriptor_buffer>(fd);
+    file.stream.rdbuf(file.buffer.get());
+    return "";
+#endif
+}
+
+// The named file, "-" for standard error, or the fallback stream when no file is named;
+// nullptr with `why` set when the file cannot be written.
+std::ostream* open_sink(const std::optional<std::string>& path, output_file& file,
+                        std::ostream* fallback, std::string& why) {
     if (!path) return fallback;
     if (*path == "-") return &std::cerr;
-    file.open(utf8_path(*path), std::ios::out | std::ios::trunc);
-    return file ? &file : nullptr;
+    why = open_output(*path, file);
+    return why.empty() ? &file.stream : nullptr;
 }
 
 // The folder for the settings file: made when missing, refused when something else is there.
@@ -76,12 +203,20 @@ bool prepare_data_dir(const std::string& dir, std::string& error) {
     std::error_code ec;
     const auto kind = std::filesystem::status(utf8_path(dir), ec).type();
     if (kind == std::filesystem::file_type::directory) return true;
+    if (ec == std::errc::filename_too_long) {
+        error = "--data-dir " + quoted(dir) + " is too long";
+        return false;
+    }
     if (kind != std::filesystem::file_type::not_found) {
-        error = "--data-dir '" + dir + "' is not a folder";
+        error = ec ? "cannot use --data-dir " + quoted(dir) + ": " + ec.message()
+                   : "--data-dir " + quoted(dir) + " is not a folder";
         return false;
     }
     std::filesystem::create_directories(utf8_path(dir), ec);
-    if (ec) error = "cannot make the data folder '" + dir + "': " + ec.message();
+    if (ec == std::errc::filename_too_long)
+        error = "--data-dir " + quoted(dir) + " is too long";
+    else if (ec)
+        error = "cannot make the data folder " + quoted(dir) + ": " + ec.message();
     return !ec;
 }
 
@@ -98,14 +233,16 @@ public:
 };
 
 int run(const options& o) {
-    std::ofstream log_file;
-    std::ofstream dump_file;
+    output_file log_file;
+    output_file dump_file;
+    std::string why;
     // A player's run keeps the console quiet: the log goes nowhere unless asked for.
-    std::ostream* log_sink = open_sink(o.log_file, log_file, nullptr);
+    std::ostream* log_sink = open_sink(o.log_file, log_file, nullptr, why);
     if (o.log_file && log_sink == nullptr)
-        return fail("cannot write the log file '" + *o.log_file + "'", 1);
-    std::ostream* dump_sink = open_sink(o.dump_file, dump_file, &std::cout);
-    if (dump_sink == nullptr) return fail("cannot write the dump file '" + *o.dump_file + "'", 1);
+        return fail("cannot write the log file " + quoted(*o.log_file) + ": " + why, 1);
+    std::ostream* dump_sink = open_sink(o.dump_file, dump_file, &std::cout, why);
+    if (dump_sink == nullptr)
+        return fail("cannot write the dump file " + quoted(*o.dump_file) + ": " + why, 1);
     if (o.log_file) set_diagnostics(&std::cerr);
     if (o.data_dir) {
         std::string error;
@@ -163,7 +300,7 @@ int run(const options& o) {
     frame_budget budget(o.frames.value_or(60));
     std::vector<event_source*> sources{&log_ok};
     if (!backend->headless()) sources.push_back(&window_events);
-    const std::string dump_name = o.dump_file ? "the dump file '" + *o.dump_file + "'"
+    const std::string dump_name = o.dump_file ? "the dump file " + quoted(*o.dump_file)
                                               : std::string("the dump to standard output");
     if (script)
         sources.push_back((player = std::make_unique<script_player>(std::move(script), *dump_sink,
@@ -181,7 +318,7 @@ int run(const options& o) {
 
     w.log().flush();
     if (w.log().failed())
-        return fail("cannot write the log file '" + o.log_file.value_or("-") + "'", 1);
+        return fail("cannot write the log file " + quoted(o.log_file.value_or("-")), 1);
     if (player && !player->error().empty()) return fail(player->error(), player->exit_status());
     dump_sink->flush();
     if (!*dump_sink) return fail("cannot write " + dump_name, 1);

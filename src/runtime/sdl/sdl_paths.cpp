@@ -9,6 +9,16 @@
 
 #include "runtime/utf8_path.hpp"
 
+#if !defined(_WIN32)
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+#endif
+
 namespace blokkelo {
 
 namespace {
@@ -45,7 +55,47 @@ bool on_disk(const std::string& path) {
     return fs::exists(utf8_path(path), ec);
 }
 
+bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+#if !defined(_WIN32)
+// The home folder the user's account names, when there is an account entry.
+std::string account_home() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return found != nullptr && found->pw_dir != nullptr ? std::string(found->pw_dir) : "";
+}
+#endif
+
 }  // namespace
+
+std::string choose_data_home(const char* xdg_data_home, const char* home,
+                             const std::string& account_home) {
+    if (absolute(xdg_data_home)) return xdg_data_home;
+    if (absolute(home)) return std::string(home) + "/.local/share";
+    if (absolute(account_home.c_str())) return account_home + "/.local/share";
+    return "";
+}
+
+std::string find_user_data_dir() {
+#if defined(_WIN32)
+    return "";
+#else
+    const std::string base =
+        choose_data_home(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), account_home());
+    if (base.empty()) return "";
+    std::string dir = base + "/Blokkelo/blokkelo/";
+    // Every folder on the way is made private to the user, as SDL makes them; one that cannot
+    // be made leaves a settings file that cannot be written, and the game plays on.
+    for (std::size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1))
+        if (mkdir(dir.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) break;
+    return dir;
+#endif
+}
 
 std::string choose_asset_dir(const std::string& base, const path_exists& exists) {
     // Without a known base, the relative candidates would be guesses about the working folder.

@@ -21,6 +21,21 @@ std::string choose_asset_dir(const std::string& base, const path_exists& exists)
 std::string choose_font_dir(const std::string& base, const std::string& asset_dir,
                             const path_exists& exists);
 
+// The folder under which a desktop that follows the XDG base directory rules (Linux, the BSDs)
+// keeps a program's own files: $XDG_DATA_HOME when it is an absolute path; otherwise
+// ".local/share" in the home folder, which is $HOME when that is an absolute path and otherwise
+// the home folder of the user's account (`account_home`). Empty or relative values are not
+// used: they would put the settings wherever the game happens to be started, or at the root.
+// Empty when no absolute folder is known at all. Null pointers are unset variables.
+std::string choose_data_home(const char* xdg_data_home, const char* home,
+                             const std::string& account_home);
+
+// The game's per-user folder on such a desktop, "<data home>/Blokkelo/blokkelo/", the folder
+// SDL_GetPrefPath("Blokkelo", "blokkelo") names there, made (private to the user) when missing;
+// empty when choose_data_home knows no folder. Windows, macOS, Android and the web keep their
+// own rules, through SDL_GetPrefPath and the browser's storage.
+std::string find_user_data_dir();
+
 // The same choices for this run, from SDL_GetBasePath and the real file system.
 std::string find_asset_dir();
 std::string find_font_dir(const std::string& asset_dir);

@@ -1,12 +1,12 @@
 // Frames kept as draw calls, drawn when they change (in a window) or for a screenshot; PNGs.
 #include <SDL_image.h>
 
-#include <cstdio>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "runtime/safe_file.hpp"
 #include "runtime/sdl/sdl_state.hpp"
-#include "runtime/utf8_path.hpp"
 
 namespace blokkelo {
 
@@ -35,12 +35,13 @@ size_t sink_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
 
 int sink_close(SDL_RWops*) { return 0; }
 
+// A screenshot is written whole through a fresh temporary file, so that a picture is never left
+// half written; only a regular file is ever replaced: a folder, a pipe, a device or a link at
+// the path is refused (a link, too, when it leads to a regular file: the game follows no link it
+// did not make).
 bool write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::FILE* f = open_file(utf8_path(path), "wb");
-    if (f == nullptr) return false;
-    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    return wrote && closed;
+    return replace_file(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool save_surface_png(SDL_Surface* surface, const std::string& path) {
