@@ -81,7 +81,7 @@ if(BLOKKELO_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
   string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0
-    libsdl2-mixer-2.0-0 libsimpleini1 libstdc++6 libgcc-s1 libc6 fonts-sil-andika)
+    libsdl2-mixer-2.0-0 libstdc++6 libgcc-s1 libc6 fonts-sil-andika)
 endif()
 
 include(CPack)

@@ -24,6 +24,9 @@ export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 export EMCC_SKIP_SANITY_CHECK=1
+# Debian's Emscripten runs on Debian's own Python, even where another python3 comes first on the
+# PATH (a version manager's shim adds a third of a second to each of thousands of compiler calls).
+export EMSDK_PYTHON=/usr/bin/python3
 # Emscripten's own JavaScript tools use Debian's node modules (node-acorn), which a Node not
 # packaged by Debian does not look for by itself.
 export NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -35,111 +38,81 @@ step() {
 }
 step_done() { echo "   ($(($(date +%s) - step_start)) s)"; }
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    sudo "$@"
-  else
-    echo "web.sh: needs root for: $*" >&2
-    exit 1
-  fi
-}
+apt_who=web.sh
+source "$root/scripts/apt.sh"
 
 # ---- Debian packages ------------------------------------------------------------------------------
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-
 ensure_packages() {
-  local missing=()
-  for p in emscripten chromium dpkg-dev cmake make pkg-config python3 \
-    nlohmann-json3-dev libsimpleini-dev libicu-dev fonts-sil-andika; do
-    installed "$p" || missing+=("$p")
-  done
+  local packages=(emscripten chromium dpkg-dev cmake make ninja-build pkg-config python3
+    nlohmann-json3-dev fonts-sil-andika)
   # Node and npm may come from another Debian-compatible packaging of Node; any working pair
   # will do.
-  command -v node >/dev/null 2>&1 || missing+=(nodejs)
-  command -v npm >/dev/null 2>&1 || missing+=(npm)
-  [ ${#missing[@]} -eq 0 ] && return 0
-  step "installing ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
-  step_done
-}
-
-# apt-get source needs deb-src entries: the same mirror and suites apt already installs from.
-ensure_deb_src() {
-  if apt-get source --print-uris -qq libogg >/dev/null 2>&1; then return 0; fi
-  step "adding deb-src entries for the mirror apt uses"
-  local list=/etc/apt/sources.list.d/blokkelo-web-src.sources
-  local text
-  text="$(python3 - <<'EOF'
-import glob, re
-stanzas = []
-for path in sorted(glob.glob('/etc/apt/sources.list.d/*.sources')):
-    for block in re.split(r'\n\s*\n', open(path).read()):
-        fields = {}
-        for line in block.splitlines():
-            if line.startswith('#') or ':' not in line:
-                continue
-            k, v = line.split(':', 1)
-            fields[k.strip()] = v.strip()
-        if 'deb' in fields.get('Types', '').split() and 'debian' in fields.get('URIs', ''):
-            stanzas.append(fields)
-for path in ['/etc/apt/sources.list'] + sorted(glob.glob('/etc/apt/sources.list.d/*.list')):
-    try:
-        lines = open(path).read().splitlines()
-    except OSError:
-        continue
-    for line in lines:
-        m = re.match(r'^deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s+(.+)$', line.strip())
-        if m and 'debian' in m.group(2):
-            stanzas.append({'Types': 'deb', 'URIs': m.group(2), 'Suites': m.group(3),
-                            'Components': m.group(4)})
-out = []
-for s in stanzas:
-    block = ['Types: deb-src', 'URIs: ' + s['URIs'], 'Suites: ' + s['Suites'],
-             'Components: ' + s.get('Components', 'main')]
-    if 'Signed-By' in s:
-        block.append('Signed-By: ' + s['Signed-By'])
-    out.append('\n'.join(block))
-print('\n\n'.join(out))
-EOF
-)"
-  if [ -z "$text" ]; then
-    echo "web.sh: found no Debian entry in apt's sources to add deb-src for" >&2
-    exit 1
-  fi
-  printf '%s\n' "$text" | as_root tee "$list" >/dev/null
-  as_root apt-get update -qq
-  step_done
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+  apt_install --no-install-recommends "${packages[@]}"
 }
 
 # ---- the libraries, from Debian's source packages -------------------------------------------------
 fetch_source() {  # package -> prints the unpacked folder
   local pkg="$1"
-  mkdir -p "$sources"
   if [ ! -f "$stamps/$pkg.fetched" ]; then
-    (cd "$sources" && apt-get source -qq "$pkg" >/dev/null 2>&1) ||
-      (cd "$sources" && apt-get source "$pkg")
-    mkdir -p "$stamps"
+    rm -rf "${sources:?}/$pkg"
+    mkdir -p "$sources/$pkg" "$stamps"
+    apt_source "$pkg" "$sources/$pkg" || { echo "web.sh: apt-get source $pkg failed" >&2; exit 1; }
     touch "$stamps/$pkg.fetched"
   fi
   local dir
-  dir="$(find "$sources" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | sort | tail -1)"
+  dir="$(find "$sources/$pkg" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | sort | tail -1)"
   [ -n "$dir" ] || { echo "web.sh: no unpacked source for $pkg" >&2; exit 1; }
   echo "$dir"
 }
 
-cmake_lib() {  # package dir-prefix build-name cmake-args...
+# Emscripten's own system libraries (libc, libc++, compiler-rt, ...) come prebuilt with Debian's
+# emscripten: this build's cache starts as links to them, so that only a variant Debian did not
+# build would be compiled here. The cache is writable, and follows the installed emscripten.
+emscripten_version() { dpkg-query -W -f='${Version}' emscripten 2>/dev/null || emcc --version | head -1; }
+
+seed_em_cache() {
+  local debian=/usr/share/emscripten/cache want
+  want="$(emscripten_version)"
+  [ "$(cat "$stamps/em-cache.seeded" 2>/dev/null)" = "$want" ] && return 0
+  rm -rf "$EM_CACHE"
+  mkdir -p "$EM_CACHE/sysroot/lib" "$stamps"
+  if [ -d "$debian/sysroot/lib" ]; then cp -as "$debian/sysroot/lib/." "$EM_CACHE/sysroot/lib/"; fi
+  echo "$want" >"$stamps/em-cache.seeded"
+}
+
+# Each configure check of a library is a small CMake project of its own, which reads
+# Emscripten's toolchain file again: told the compiler's version it does not ask emcc for it
+# (twice a check), and the archiver is called straight (emar only hands its arguments to
+# llvm-ar). With Ninja, the checks and the build start faster than with make.
+toolchain_options() {
+  local llvm version ar=emar ranlib=emranlib
+  if llvm="$(em-config LLVM_ROOT 2>/dev/null)"; then
+    version="$(em-config LLVM_ADD_VERSION 2>/dev/null || true)"
+    [ -x "$llvm/llvm-ar${version:+-$version}" ] && ar="$llvm/llvm-ar${version:+-$version}"
+    [ -x "$llvm/llvm-ranlib${version:+-$version}" ] && ranlib="$llvm/llvm-ranlib${version:+-$version}"
+  fi
+  printf '%s\n' -G Ninja -DCMAKE_AR="$ar" -DCMAKE_RANLIB="$ranlib" \
+    "-DCMAKE_TRY_COMPILE_PLATFORM_VARIABLES=CMAKE_AR;CMAKE_RANLIB;CMAKE_C_COMPILER_VERSION;CMAKE_CXX_COMPILER_VERSION;EMSCRIPTEN_VERSION"
+}
+
+# cmake_lib PACKAGE DIR-PREFIX BUILD-NAME CMAKE-OPTIONS...: configure, build and install one
+# library for the browser. The stamp keeps the options and the Emscripten it was built with:
+# changed options, or another Emscripten, build the library again.
+cmake_lib() {
   local pkg="$1" name="$2" tag="$3"
   shift 3
-  [ -f "$stamps/$tag.built" ] && return 0
+  local want
+  want="$({ printf '%s\n' "$@"; emscripten_version; } | sha256sum | cut -c1-16)"
+  [ "$(cat "$stamps/$tag.built" 2>/dev/null)" = "$want" ] && return 0
   step "building $tag"
   local src
   src="$(fetch_source "$pkg" "$name")"
   rm -rf "$deps/build/$tag"
-  emcmake cmake -S "$src" -B "$deps/build/$tag" -DCMAKE_BUILD_TYPE=Release \
+  local toolchain=()
+  mapfile -t toolchain < <(toolchain_options)
+  emcmake cmake "${toolchain[@]}" -S "$src" -B "$deps/build/$tag" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build-$tag.log" 2>&1 ||
     { tail -30 "$deps/build-$tag.log"; exit 1; }
@@ -147,31 +120,18 @@ cmake_lib() {  # package dir-prefix build-name cmake-args...
     { tail -30 "$deps/build-$tag.log"; exit 1; }
   cmake --install "$deps/build/$tag" >>"$deps/build-$tag.log" 2>&1 ||
     { tail -30 "$deps/build-$tag.log"; exit 1; }
-  touch "$stamps/$tag.built"
+  echo "$want" >"$stamps/$tag.built"
   step_done
 }
 
-# The header-only pieces the game builds against come from Debian's installed -dev packages:
-# nlohmann-json, and SimpleIni, whose header here also compiles its own code (Debian builds that
-# into a library for the build machine); its ICU include is only declared, never called, for
-# the narrow strings the game uses.
+# The one header-only library the game builds against, nlohmann-json, comes from Debian's
+# installed -dev package.
 header_libs() {
-  [ -f "$stamps/headers.built" ] && return 0
-  mkdir -p "$prefix/include" "$prefix/lib/pkgconfig" "$prefix/share/cmake"
+  [ "$(cat "$stamps/headers.built" 2>/dev/null)" = "json-only" ] && return 0
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
   cp -r /usr/include/nlohmann "$prefix/include/"
   cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
-  cp /usr/include/SimpleIni.h "$prefix/include/"
-  cp -r /usr/include/unicode "$prefix/include/"
-  cat >"$prefix/lib/pkgconfig/simpleini.pc" <<EOF
-prefix=$prefix
-includedir=\${prefix}/include
-
-Name: simpleini
-Description: INI files, header only
-Version: 4.19
-Cflags: -I\${includedir} -DSI_IMPLEMENTATION
-EOF
-  touch "$stamps/headers.built"
+  echo json-only >"$stamps/headers.built"
 }
 
 # SDL_image, SDL_ttf and SDL_mixer write a pkg-config file for shared builds only; these static
@@ -192,7 +152,8 @@ EOF
 }
 
 build_libraries() {
-  mkdir -p "$stamps" "$prefix" "$EM_CACHE"
+  mkdir -p "$stamps" "$prefix"
+  seed_em_cache
   # CMake cannot read type sizes out of a WebAssembly test program; wasm32's are given.
   local sizes=()
   for t in INT16:2 UINT16:2 U_INT16:2 SHORT:2 INT32:4 UINT32:4 U_INT32:4 INT:4 LONG:4 \
@@ -203,8 +164,18 @@ build_libraries() {
   cmake_lib libvorbis libvorbis vorbis -DOGG_ROOT="$prefix" -DBUILD_TESTING=OFF
   cmake_lib freetype freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # SDL2 with what the game calls: video and its events, the renderer, audio, timers, files
+  # and paths. No threads in the page, and no joystick, haptic, sensor, power, locale or URL
+  # support. Its configure step asks the compiler about some 150 functions of the C library;
+  # linking a program for each is what made it slow (two seconds a check), and compiling alone
+  # tells the same for Emscripten's libc (the same SDL_config.h comes out), so it only compiles.
+  # Only whether a library of its own exists is not told by a compile: Emscripten has no
+  # libiconv (iconv is in its libc, which SDL finds as such).
   cmake_lib libsdl2 libsdl2 sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+    -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY -DHAVE_LIBICONV=OFF \
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+    -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+    -DSDL_DISKAUDIO=OFF
   cmake_lib libsdl2-image libsdl2-image sdl2_image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
@@ -242,37 +213,56 @@ build_game() {
 }
 
 # ---- the browser test -----------------------------------------------------------------------------
+# The test's npm packages, exactly as tests/web/package-lock.json pins them, installed with
+# `npm ci` into build-deps/web/npm; again only when the lock file changes. Puppeteer drives
+# Debian's Chromium and downloads no browser of its own.
+npm_dir="$deps/npm"
 ensure_puppeteer() {
-  [ -f "$deps/node_modules/puppeteer-core/package.json" ] && return 0
-  step "installing puppeteer-core from npm (no browser download)"
-  mkdir -p "$deps"
-  [ -f "$deps/package.json" ] || echo '{ "name": "blokkelo-web-test", "private": true }' >"$deps/package.json"
-  (cd "$deps" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund puppeteer-core@24)
+  local want
+  want="$(sha256sum "$root/tests/web/package.json" "$root/tests/web/package-lock.json" | sha256sum | cut -c1-16)"
+  [ "$(cat "$stamps/npm.installed" 2>/dev/null)" = "$want" ] && return 0
+  step "installing the browser test's npm packages (npm ci)"
+  rm -rf "$npm_dir"
+  mkdir -p "$npm_dir" "$stamps"
+  cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$npm_dir/"
+  local i
+  for i in 1 2 3; do
+    (cd "$npm_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) && break
+    [ "$i" -eq 3 ] && { echo "web.sh: npm ci failed" >&2; exit 1; }
+    echo "web.sh: npm ci failed; trying again" >&2
+    sleep 5
+  done
+  echo "$want" >"$stamps/npm.installed"
   step_done
 }
 
 run_test() {
   ensure_puppeteer
   step "playing the tutorial in headless Chromium"
-  NODE_PATH="$deps/node_modules" PUPPETEER_SKIP_DOWNLOAD=1 \
+  NODE_PATH="$npm_dir/node_modules" PUPPETEER_SKIP_DOWNLOAD=1 \
     node "$root/tests/web/tutorial_web_test.js" --site "$out/site" --chromium /usr/bin/chromium \
     --out "$out"
   step_done
 }
 
-command="${1:-build}"
-case "$command" in
-  build | test | serve) ;;
-  *)
-    echo "usage: scripts/web.sh [build|test|serve]" >&2
-    exit 2
-    ;;
-esac
-ensure_packages
-ensure_deb_src
-build_libraries
-build_game
-case "$command" in
-  test) run_test ;;
-  serve) cd "$out/site" && exec python3 -m http.server 8080 ;;
-esac
+# The whole script is read before any of it runs, so that an edit while it runs changes nothing.
+main() {
+  local command="${1:-build}"
+  case "$command" in
+    build | test | serve) ;;
+    *)
+      echo "usage: scripts/web.sh [build|test|serve]" >&2
+      exit 2
+      ;;
+  esac
+  ensure_packages
+  apt_ensure_deb_src
+  build_libraries
+  build_game
+  case "$command" in
+    test) run_test ;;
+    serve) cd "$out/site" && exec python3 -m http.server 8080 ;;
+  esac
+}
+main "$@"
+exit

@@ -31,111 +31,17 @@ say() { echo "== $*"; }
 begin() { step_start=$(date +%s); say "$*"; }
 done_in() { say "$1 done in $(($(date +%s) - step_start)) s"; }
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo "$@"
-  else
-    echo "windows.sh: needs root for: $*" >&2
-    exit 1
-  fi
-}
+apt_who=windows.sh
+source "$source_dir/scripts/apt.sh"
 
 # ---- the host's tools ---------------------------------------------------------------------------
 
-# apt-get update, waiting while another apt on this machine holds its lists.
-apt_update() {
-  local i
-  for i in $(seq 30); do
-    as_root apt-get update -qq 2>/dev/null && return 0
-    sleep 10
-  done
-  as_root apt-get update -qq
-}
-
-# A deb-src entry for the Debian archive this machine already installs from, so that
-# `apt-get source` fetches the very versions of the libraries that Debian ships here.
-add_deb_src() {
-  if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package: libsdl2'; then return; fi
-  local list=/etc/apt/sources.list.d/blokkelo-deb-src.sources
-  # When one of the machine's lists names the sources already, they only need reading in.
-  if grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list \
-    /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
-    apt_update
-    return
-  fi
-  local entries=""
-  local f
-  # deb822 files: each enabled Debian stanza of `Types: deb` again as deb-src.
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    entries+=$(awk '
-      BEGIN { RS = "" }
-      {
-        n = split($0, lines, "\n"); out = ""; binary = 0; debian = 0; off = 0
-        for (i = 1; i <= n; i++) {
-          if (lines[i] ~ /^#/) continue
-          if (lines[i] ~ /^Types:/) {
-            m = split(lines[i], t, /[ \t]+/)
-            for (j = 2; j <= m; j++) if (t[j] == "deb") binary = 1
-            lines[i] = "Types: deb-src"
-          }
-          if (lines[i] ~ /^URIs:.*debian/) debian = 1
-          if (lines[i] ~ /^Enabled:[ \t]*no/) off = 1
-          out = out lines[i] "\n"
-        }
-        if (binary && debian && !off) printf "%s\n", out
-      }' "$f")
-    entries+=$'\n\n'
-  done
-  # One-line files: each Debian `deb` line again as `deb-src`, with its options.
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    entries+=$(awk '
-      $1 == "deb" && /debian/ {
-        i = 2; opts = ""
-        if ($2 ~ /^\[/) {
-          while (i <= NF) { opts = opts " " $i; if ($i ~ /\]$/) break; i++ }
-          i++
-        }
-        gsub(/[][]/, "", opts)
-        printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents:", $i, $(i + 1)
-        for (j = i + 2; j <= NF; j++) printf " %s", $j
-        printf "\n"
-        n = split(opts, o, " ")
-        for (j = 1; j <= n; j++) {
-          split(o[j], kv, "=")
-          if (kv[1] == "signed-by") printf "Signed-By: %s\n", kv[2]
-        }
-        printf "\n"
-      }' "$f")
-    entries+=$'\n\n'
-  done
-  if [ -z "${entries//[$'\n ']/}" ]; then
-    echo "windows.sh: no Debian archive found in /etc/apt/sources.list*" >&2
-    exit 1
-  fi
-  say "adding $list"
-  printf '%s\n' "$entries" | cat -s | as_root tee "$list" >/dev/null
-  apt_update
-}
-
 install_tools() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    mingw-w64-tools wine wine64 zip python3 xvfb xauth dpkg-dev make pkg-config cmake file
-    nlohmann-json3-dev libsimpleini-dev fonts-sil-andika)
-  local missing=() p
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    say "installing ${missing[*]}"
-    apt_update
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-      -o DPkg::Lock::Timeout=600 "${missing[@]}"
-  fi
-  add_deb_src
+    mingw-w64-tools wine wine64 zip python3 xvfb xauth dpkg-dev make ninja-build pkg-config cmake file
+    nlohmann-json3-dev fonts-sil-andika)
+  apt_install --no-install-recommends "${packages[@]}"
+  apt_ensure_deb_src
 }
 
 # ---- the libraries --------------------------------------------------------------------------------
@@ -146,9 +52,7 @@ fetch() {
   if [ -f "$stamps/fetch-$pkg" ]; then return; fi
   mkdir -p "$deps/src/$pkg"
   rm -rf "${deps:?}/src/$pkg"/*
-  # apt's own downloader cannot write into a root-owned tree: its warning about that is noise.
-  (cd "$deps/src/$pkg" && apt-get source -qq "$pkg" 2>&1 >/dev/null | grep -v 'unsandboxed' >&2 || true)
-  [ -n "$(src_dir "$pkg")" ] || { echo "windows.sh: apt-get source $pkg failed" >&2; exit 1; }
+  apt_source "$pkg" "$deps/src/$pkg" || { echo "windows.sh: apt-get source $pkg failed" >&2; exit 1; }
   touch "$stamps/fetch-$pkg"
 }
 
@@ -159,6 +63,7 @@ src_dir() {
 
 # cmake_lib PACKAGE CMAKE_OPTIONS...: configure, build and install a library for Windows with the
 # game's own toolchain file, so every library is built by the same compiler with the same flags.
+# Ninja runs the configure checks (each a small project of its own) and the build faster than make.
 cmake_lib() {
   local pkg=$1
   shift
@@ -172,7 +77,7 @@ cmake_lib() {
   rm -rf "$build"
   mkdir -p "$build"
   PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH='' \
-    cmake -S "$(src_dir "$pkg")" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    cmake -G Ninja -S "$(src_dir "$pkg")" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
     -DBLOKKELO_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$build/configure.log" 2>&1 ||
@@ -183,23 +88,13 @@ cmake_lib() {
   done_in "$pkg"
 }
 
-# The header-only libraries are the same on every platform: Debian's copies go into the prefix.
+# The one header-only library, nlohmann-json, is the same on every platform: Debian's copy goes
+# into the prefix.
 install_headers() {
   if [ -f "$stamps/headers" ]; then return; fi
-  mkdir -p "$prefix/include" "$prefix/share/cmake" "$prefix/lib/pkgconfig"
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
   cp -r /usr/include/nlohmann "$prefix/include/"
   cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
-  cp /usr/include/SimpleIni.h "$prefix/include/"
-  # On Windows SimpleIni converts text with the system's own calls: no library, no ICU.
-  cat >"$prefix/lib/pkgconfig/simpleini.pc" <<EOF
-prefix=$prefix
-includedir=\${prefix}/include
-
-Name: simpleini
-Description: INI file reader and writer (header only)
-Version: $(dpkg-query -W -f='${Version}' libsimpleini-dev | sed 's/-.*//')
-Cflags: -I\${includedir}
-EOF
   touch "$stamps/headers"
 }
 
@@ -207,9 +102,10 @@ build_libraries() {
   mkdir -p "$stamps" "$prefix"
   install_headers
   # SDL2 draws through Direct3D or OpenGL in a window and in software headless; the game reads
-  # no joystick, pad or sensor.
+  # no joystick, pad or sensor, and asks for no battery state, locale or URL.
   cmake_lib libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_VULKAN=OFF \
-    -DSDL_HIDAPI=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF
+    -DSDL_HIDAPI=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_XINPUT=OFF \
+    -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
   # FreeType, Ogg and Vorbis are linked into the SDL libraries that use them.
   cmake_lib freetype -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
@@ -311,6 +207,11 @@ package_game() {
 
 # ---- tests under Wine -------------------------------------------------------------------------------
 
+# Every run under Wine is driven by frames (a script's `wait N`) and ends when its script does;
+# nothing here waits for a number of seconds. The time limits only guard against a hang, and are
+# generous for a machine of two cores.
+hang_guard=1800
+
 passed=0
 failed=0
 check() {
@@ -344,7 +245,7 @@ unit_tests() {
   begin "unit tests under Wine"
   local log=$out/unit_tests.log
   local status=0
-  (cd "$out" && timeout 600 "$wine" ./unit_tests.exe >"$log" 2>&1) || status=$?
+  (cd "$out" && timeout "$hang_guard" "$wine" ./unit_tests.exe >"$log" 2>&1) || status=$?
   grep -E '^\[  (PASSED|FAILED)  \]|tests from .* test suites ran' "$log" || true
   check "the unit tests pass under Wine (log: $log)" test "$status" -eq 0
   done_in "the unit tests"
@@ -399,7 +300,7 @@ game_test() {
   local game=(--headless --display 1920x1080 --seed 7)
   local status=0
   (cd "$run" && printf "$to_board" >look.txt &&
-    timeout 300 "$wine" "$out/Blokkelo/blokkelo.exe" "${game[@]}" --script look.txt \
+    timeout "$hang_guard" "$wine" "$out/Blokkelo/blokkelo.exe" "${game[@]}" --script look.txt \
       --dump look.jsonl --log look.log >look.out 2>&1) || status=$?
   check "the game runs headless under Wine" test $status -eq 0
   check "the menu's surprise button opens a board" \
@@ -413,7 +314,7 @@ game_test() {
   { printf "$to_board"; echo "$taps"; printf 'wait 10\ndump\nkey s\nwait 2\n'; } >"$run/solve.txt"
   mkdir -p "$run/$USER"
   status=0
-  (cd "$run/$USER" && timeout 300 "$wine" "$out/Blokkelo/blokkelo.exe" "${game[@]}" \
+  (cd "$run/$USER" && timeout "$hang_guard" "$wine" "$out/Blokkelo/blokkelo.exe" "${game[@]}" \
     --script ../solve.txt --dump ../solve.jsonl --log ../solve.log >../solve.out 2>&1) ||
     status=$?
   check "the solving run ends well" test $status -eq 0
@@ -440,19 +341,26 @@ window_test() {
   rm -rf "$run"
   mkdir -p "$run"
   printf 'wait 240\nshot menu.png\nwait 60\n' >"$run/menu.txt"
-  # Wine keeps its server and desktop a moment after the headless runs, without a display:
-  # the window must start with a fresh one that sees the X display.
+  # Wine keeps its server and desktop a while after the headless runs, without a display: the
+  # window must start with a fresh one that sees the X display. Every program of the headless
+  # runs has ended, so the server is ended now rather than waited out.
+  wineserver -k 2>/dev/null || true
   wineserver -w
   local status=0
   (cd "$run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=music.raw \
-    timeout 300 xvfb-run -a -s "-screen 0 1920x1080x24" \
+    timeout "$hang_guard" xvfb-run -a -s "-screen 0 1920x1080x24" \
     "$wine" "$out/Blokkelo/blokkelo.exe" --script menu.txt --log menu.log >menu.out 2>&1) ||
     status=$?
   check "the game runs in a window under Wine" test $status -eq 0
   check "the window's picture is a 1824 by 1026 PNG" is_png "$run/menu.png" 1824 1026
+  # The disk driver writes sound as fast as it would be heard: the window's 300 frames, at 60
+  # a second at most, give five seconds or more. From the first sound on (whatever silence the
+  # device began with) the music must be loud enough to hear, for a quarter second at least.
   check "the Ogg Vorbis music plays (SDL_mixer and libvorbisfile)" python3 -c 'import array, math, sys
 a = array.array("h", open(sys.argv[1], "rb").read())
-sys.exit(0 if len(a) > 44100 and math.sqrt(sum(x * x for x in a) / len(a)) > 100 else 1)' "$run/music.raw"
+start = next((i for i, x in enumerate(a) if abs(x) > 64), len(a))
+a = a[start:]
+sys.exit(0 if len(a) > 22050 and math.sqrt(sum(x * x for x in a) / len(a)) > 100 else 1)' "$run/music.raw"
   done_in "the window"
 }
 
@@ -476,10 +384,15 @@ build_all() {
   package_game
 }
 
-case "${1:-build}" in
-  build) build_all ;;
-  test) build_all; test_all ;;
-  libs) install_tools; build_libraries ;;
-  clean) rm -rf "$out" ;;
-  *) echo "usage: $0 [build|test|clean]" >&2; exit 2 ;;
-esac
+# The whole script is read before any of it runs, so that an edit while it runs changes nothing.
+main() {
+  case "${1:-build}" in
+    build) build_all ;;
+    test) build_all; test_all ;;
+    libs) install_tools; build_libraries ;;
+    clean) rm -rf "$out" ;;
+    *) echo "usage: $0 [build|test|libs|clean]" >&2; exit 2 ;;
+  esac
+}
+main "$@"
+exit

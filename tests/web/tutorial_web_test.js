@@ -2,6 +2,11 @@
 // (mouse and touch), the well-done popup, the sound woken by the first tap, the page following
 // the window's shape, and the language kept in the browser's storage across a reload.
 //
+// Every wait is for the game's own frames or for a state the game shows in its dump, as a player
+// waits for a button to appear: on a slow machine (two cores, Chromium drawing in software at
+// eleven frames a second) the test takes longer and still passes. The one clock is a guard
+// against a hang: a state that has not come after several minutes never will.
+//
 //   node tests/web/tutorial_web_test.js --site build-web/site --chromium /usr/bin/chromium \
 //        --out build-web
 "use strict";
@@ -19,6 +24,9 @@ function option(name, fallback) {
 const site = path.resolve(option("site", "build-web/site"));
 const chromium = option("chromium", "/usr/bin/chromium");
 const out = path.resolve(option("out", "build-web"));
+
+// How long any one wait may take before the game is taken to hang.
+const hang_ms = 5 * 60 * 1000;
 
 // ---- a small static server for the site ---------------------------------------------------------
 const types = {
@@ -99,20 +107,27 @@ async function to_page(page, d, x, y) {
   return { x: c.left + (ox + (x - v.x) * scale) * px, y: c.top + (oy + (y - v.y) * scale) * px };
 }
 
-// Waits until the dump satisfies `test`, at most `ms`; returns the dump, or null.
-async function wait_for(page, test, ms) {
-  const until = Date.now() + ms;
-  while (Date.now() < until) {
-    const d = await dump(page);
-    if (d.entities && test(d)) return d;
-    await new Promise((r) => setTimeout(r, 40));
-  }
-  return null;
+// The page's next animation frame, on which the game runs its next frame.
+function next_animation_frame(page) {
+  return page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
 }
 
+// Reads the dump on every animation frame until it satisfies `test`; returns that dump, or null
+// when the game hangs (nothing came within hang_ms).
+async function wait_for(page, test) {
+  const until = Date.now() + hang_ms;
+  for (;;) {
+    const d = await dump(page);
+    if (d.entities && test(d)) return d;
+    if (Date.now() > until) return null;
+    await next_animation_frame(page);
+  }
+}
+
+// Lets n of the game's frames run; returns the dump after them, or null when the game hangs.
 async function frames(page, n) {
   const start = (await dump(page)).frame;
-  return wait_for(page, (d) => d.frame >= start + n, 10000);
+  return wait_for(page, (d) => d.frame >= start + n);
 }
 
 // A tap as a finger or as the mouse, held for a few frames as a child's tap is.
@@ -140,7 +155,7 @@ async function open_to_menu(page, url) {
       window.first_frame_at_ms = performance.now();
       return true;
     },
-    { polling: "raf", timeout: 60000 },
+    { polling: "raf", timeout: hang_ms },
   );
   await page.waitForFunction(
     () => {
@@ -150,7 +165,7 @@ async function open_to_menu(page, url) {
       window.menu_frame = d.frame;
       return true;
     },
-    { polling: "raf", timeout: 60000 },
+    { polling: "raf", timeout: hang_ms },
   );
   return page.evaluate(() => ({
     ms: window.menu_at_ms,
@@ -171,10 +186,14 @@ async function main() {
     headless: true,
     args,
     userDataDir: fs.mkdtempSync(path.join(require("os").tmpdir(), "blokkelo-web-")),
+    timeout: hang_ms,
+    protocolTimeout: hang_ms,
   });
   const figures = {};
   try {
     const page = await browser.newPage();
+    page.setDefaultTimeout(hang_ms);
+    page.setDefaultNavigationTimeout(hang_ms);
     const errors = [];
     page.on("pageerror", (e) => errors.push(String(e)));
     page.on("console", (m) => {
@@ -209,7 +228,7 @@ async function main() {
 
     console.log("the practice row");
     await tap(page, d, of_kind(d, "but1_menu")[0], "touch");
-    d = await wait_for(page, (x) => x.screen === "rm_tut" && of_kind(x, "vierkant").length === 12, 5000);
+    d = await wait_for(page, (x) => x.screen === "rm_tut" && of_kind(x, "vierkant").length === 12);
     if (!check(d !== null, "a finger on the tutorial card opens the practice row")) throw new Error("no row");
     const sound_after = await page.evaluate(() => window.blokkelo.sound());
     figures.sound_after_tap = sound_after;
@@ -231,7 +250,7 @@ async function main() {
         break;
       }
     }
-    d = await wait_for(page, (x) => of_kind(x, "popup_gehaald").length === 1, 5000);
+    d = await wait_for(page, (x) => of_kind(x, "popup_gehaald").length === 1);
     check(d !== null, "the well-done popup comes up");
     if (d) check(of_kind(d, "tut_control")[0].fields.totaal === 20, "the row counts as done (totaal 20)");
     await frames(page, 40);
@@ -264,13 +283,15 @@ async function main() {
         document.dispatchEvent(new Event("visibilitychange"));
       }, hidden);
     await set_hidden(true);
-    d = await wait_for(page, (x) => x.suspended === true, 3000);
+    d = await wait_for(page, (x) => x.suspended === true);
     if (check(d !== null, "a hidden page stands still")) {
-      await new Promise((r) => setTimeout(r, 500));
+      // Thirty of the browser's own animation frames, which go on in a headless page: the
+      // game's frame count must not move in any of them.
+      for (let i = 0; i < 30; ++i) await next_animation_frame(page);
       check((await dump(page)).frame === d.frame, "no frame runs while the page is hidden");
     }
     await set_hidden(false);
-    d = await wait_for(page, (x) => x.suspended === false, 3000);
+    d = await wait_for(page, (x) => x.suspended === false);
     check(d !== null && (await frames(page, 10)) !== null, "shown again, the game goes on");
 
     // On a high-density screen the canvas holds two device pixels per page pixel a side, and
@@ -282,21 +303,25 @@ async function main() {
     check(dense === 2560, `the canvas holds the screen's own pixels (${dense} wide)`);
     d = await dump(page);
     await tap(page, d, of_kind(d, "but_taal")[0], "mouse");
-    d = await wait_for(page, (x) => of_kind(x, "antwoord_gate").length === 4, 5000);
+    // The gate pops in first; its four answer buttons come when it has (then they take taps).
+    d = await wait_for(page, (x) => {
+      const gate = of_kind(x, "parental_gate")[0];
+      return gate && gate.fields.can_create === 1 && of_kind(x, "antwoord_gate").length === 4;
+    });
     if (check(d !== null, "the flag asks a grown-up's question")) {
+      // One more frame, so that the buttons have been drawn where the popped-in gate holds them.
+      d = await frames(page, 1);
       const gate = of_kind(d, "parental_gate")[0].fields;
       const right = of_kind(d, "antwoord_gate").find((a) => a.fields.idd === gate.antwoord);
-      await frames(page, 70);
-      d = await dump(page);
-      await tap(page, d, of_kind(d, "antwoord_gate").find((a) => a.fields.idd === gate.antwoord) || right, "mouse");
-      d = await wait_for(page, (x) => of_kind(x, "select_taal").length === 5, 5000);
+      await tap(page, d, right, "mouse");
+      d = await wait_for(page, (x) => of_kind(x, "select_taal").length === 5);
       if (check(d !== null, "the right answer shows the languages")) {
         const stores = await page.evaluate(() => window.blokkelo.stores());
         await tap(page, d, of_kind(d, "select_taal").find((f) => f.fields.idd === 4), "touch");
-        d = await wait_for(page, (x) => x.taal === 3, 3000);
+        d = await wait_for(page, (x) => x.taal === 3);
         check(d !== null, "Spanish is chosen");
         const stored = await page
-          .waitForFunction((s) => window.blokkelo.stores() > s, { timeout: 5000 }, stores)
+          .waitForFunction((s) => window.blokkelo.stores() > s, { polling: "raf", timeout: hang_ms }, stores)
           .then(() => true, () => false);
         check(stored, "the settings are stored in the browser");
         await open_to_menu(page, url);  // the page loaded afresh
