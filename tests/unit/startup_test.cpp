@@ -31,6 +31,7 @@ struct settings_case {
     int taal;               // after start-up
     bool file_kept;         // the file's bytes must be as they were
     bool holds_zero_after;  // a file holding [Taal] taal = 0 must exist afterwards
+    friend void PrintTo(const settings_case& c, std::ostream* os) { *os << c.name; }
 };
 
 std::function<void(const fs::path&)> file_holding(std::string text) {
