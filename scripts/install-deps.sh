@@ -3,7 +3,7 @@
 # missing (as root, or through sudo without a password; else it prints the command to run).
 set -euo pipefail
 apt_who=install-deps.sh
-source "$(dirname "$0")/apt.sh"
+source "$(dirname "$0")/lib.sh"
 
 apt_install cmake make g++ pkg-config \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \

@@ -39,7 +39,7 @@ step() {
 step_done() { echo "   ($(($(date +%s) - step_start)) s)"; }
 
 apt_who=web.sh
-source "$root/scripts/apt.sh"
+source "$root/scripts/lib.sh"
 
 # ---- Debian packages ------------------------------------------------------------------------------
 ensure_packages() {

@@ -1,7 +1,8 @@
-# Debian packages for the project's scripts, sourced by them: installs what is missing as root,
-# or through sudo when sudo asks no password; waits while another apt or dpkg on this machine
-# holds its lock and tries a failed download again. Without root it never asks for a password:
-# it prints the exact command to run and stops the script.
+# The shared part of the project's scripts, sourced by them: root, Debian packages and Debian's
+# source packages. Installs what is missing as root, or through sudo when sudo asks no
+# password; waits while another apt or dpkg on this machine holds its lock and tries a failed
+# download again. Without root it never asks for a password: it prints the exact command to run
+# and stops the script.
 #
 #   apt_missing PKG...          the packages of the list that are not installed, one a line
 #   apt_install [OPTION...] PKG...   installs the missing ones (options go to apt-get install)
