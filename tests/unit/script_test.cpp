@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -194,16 +196,37 @@ TEST(script_source, stream_end_is_not_an_error) {
 
 // ---- how many input events may wait for a frame ---------------------------------------------
 
-std::vector<std::string> repeated(const std::vector<std::string>& block, int times) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < times; ++i) lines.insert(lines.end(), block.begin(), block.end());
-    return lines;
+// A script's lines, made when a test asks for them: the crowds below run to hundreds of
+// thousands of lines, and every test of this program would otherwise build them all at start.
+class script_lines {
+public:
+    script_lines(std::initializer_list<std::string> lines)
+        : make_([all = std::vector<std::string>(lines)] { return all; }) {}
+    explicit script_lines(std::function<std::vector<std::string>()> make)
+        : make_(std::move(make)) {}
+    std::vector<std::string> operator()() const { return make_(); }
+
+private:
+    std::function<std::vector<std::string>()> make_;
+};
+
+script_lines repeated(const std::vector<std::string>& block, int times) {
+    return script_lines([block, times] {
+        std::vector<std::string> lines;
+        for (int i = 0; i < times; ++i) lines.insert(lines.end(), block.begin(), block.end());
+        return lines;
+    });
 }
 
-std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
-    std::vector<std::string> lines;
-    for (auto& p : parts) lines.insert(lines.end(), p.begin(), p.end());
-    return lines;
+script_lines joined(std::vector<script_lines> parts) {
+    return script_lines([parts] {
+        std::vector<std::string> lines;
+        for (const auto& p : parts) {
+            const auto part = p();
+            lines.insert(lines.end(), part.begin(), part.end());
+        }
+        return lines;
+    });
 }
 
 // An advertising record of `bytes` bytes.
@@ -214,7 +237,7 @@ std::string record_of(std::size_t bytes) {
 struct crowd {
     std::string name;
     friend std::ostream& operator<<(std::ostream& o, const crowd& c) { return o << c.name; }
-    std::vector<std::string> lines;
+    script_lines lines;
     int refused_at;  // the line refused, or 0 when the script is accepted
 };
 
@@ -223,7 +246,7 @@ class script_crowd : public ::testing::TestWithParam<crowd> {};
 TEST_P(script_crowd, is_refused_where_more_events_would_wait_than_the_limit) {
     const auto& p = GetParam();
     std::string error;
-    const auto source = script_source::from_lines(p.lines, error);
+    const auto source = script_source::from_lines(p.lines(), error);
     if (p.refused_at == 0) {
         EXPECT_NE(source, nullptr) << error;
         return;
