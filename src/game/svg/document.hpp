@@ -20,7 +20,8 @@ struct paint {
 paint fill(colour c, double opacity = 1);
 // A stroke with round ends and corners, of a whole width, and no fill.
 paint stroke(colour c, double width, double opacity = 1);
-// The same stroke with the outline filled in its colour too; the opacity is the whole shape's.
+// The same stroke with the outline filled in its colour too; an opacity is the fill's and the
+// stroke's alike.
 paint filled_stroke(colour c, double width, double opacity = 1);
 
 // One picture's SVG text, w by h units, built in a single growing string. The title goes in a
