@@ -13,6 +13,14 @@ inline constexpr colour selection_purple{149, 79, 167};
 inline constexpr colour band_purple{138, 73, 157};
 inline constexpr colour board_blue{58, 197, 228};
 inline constexpr colour tutorial_yellow{255, 212, 1};
+
+// Colours that several pictures drawn in code share.
+// The bright toy colours of the makers' blocks and the title's letters.
+inline constexpr colour toy_orange{255, 146, 43};
+inline constexpr colour toy_pink{255, 107, 157};
+// The soft edge of a blank square, and the tray a row or a board of squares sits in.
+inline constexpr colour cell_rim{169, 207, 226};
+inline constexpr colour tray_blue{37, 144, 192};
 }  // namespace palette
 
 }  // namespace blokkelo

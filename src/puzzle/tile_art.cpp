@@ -3,13 +3,15 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "game/palette.hpp"
+#include "game/svg/document.hpp"
+#include "game/svg/outline.hpp"
 #include "puzzle/catalogue.hpp"
 
 namespace blokkelo {
@@ -22,28 +24,25 @@ namespace {
 // outline goes nowhere, big surfaces go in pieces that leave out what lies on top of them, and
 // thin details go in paths of their own rather than as a second whole layer.
 
-constexpr double bezier_arc = 0.5523;  // control point distance of a quarter circle, per radius
-
-struct rgb {
-    int r, g, b;
-};
+using svg::fill;
+using svg::outline;
 
 // The little board copies the colours of the real one, so a child sees the picture they will make.
-constexpr rgb tray_face{37, 144, 192};
-constexpr rgb blank_edge{169, 207, 226};
-constexpr rgb blank_face{255, 255, 255};
-constexpr rgb coloured_edge{201, 56, 31};
-constexpr rgb coloured_face{246, 90, 60};
-constexpr rgb white{255, 255, 255};
+constexpr colour tray_face = palette::tray_blue;
+constexpr colour blank_edge = palette::cell_rim;
+constexpr colour blank_face = palette::white;
+constexpr colour coloured_edge{201, 56, 31};
+constexpr colour coloured_face{246, 90, 60};
+constexpr colour white = palette::white;
 
-constexpr rgb card_shadow{58, 23, 72};
-constexpr rgb card_edge{107, 52, 131};
-constexpr rgb card_paper{246, 238, 251};
-constexpr rgb number_ink{74, 31, 92};
+constexpr colour card_shadow{58, 23, 72};
+constexpr colour card_edge{107, 52, 131};
+constexpr colour card_paper{246, 238, 251};
+constexpr colour number_ink{74, 31, 92};
 
 // The number tabs take turns in three bright colours, so neighbouring tiles are told apart.
 struct tab_colours {
-    rgb face, edge;
+    colour face, edge;
 };
 constexpr std::array<tab_colours, 3> tab_palette{{
     {{255, 201, 60}, {217, 150, 26}},   // sunny yellow
@@ -79,203 +78,50 @@ constexpr double glyph_w = box_w * glyph_scale, glyph_h = box_h * glyph_scale;
 constexpr double number_stroke = 16;
 constexpr double glyph_gap = 16;  // between the strokes of two digits
 
-void put_whole(std::string& s, long v) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, static_cast<std::size_t>(res.ptr - buf));
+// The top of a rounded rectangle down to y1, flat at the bottom, traced clockwise.
+void top_cap(outline& o, double x, double y, double w, double r, double y1) {
+    const double k = r * svg::bezier_arc;
+    const double x1 = x + w;
+    o.move_to(x1 - r, y);
+    o.curve_to(x1 - r + k, y, x1, y + r - k, x1, y + r);
+    o.line_to(x1, y1);
+    o.line_to(x, y1);
+    o.line_to(x, y + r);
+    o.curve_to(x, y + r - k, x + r - k, y, x + r, y);
+    o.close();
 }
 
-void put_colour(std::string& s, rgb c) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    s.push_back('#');
-    for (int p : {c.r, c.g, c.b}) {
-        s.push_back(digits[p >> 4]);
-        s.push_back(digits[p & 15]);
-    }
+// The bottom of a rounded rectangle from y0 down, flat at the top, traced clockwise.
+void bottom_cap(outline& o, double x, double y0, double w, double r, double y1) {
+    const double k = r * svg::bezier_arc;
+    const double x1 = x + w;
+    o.move_to(x1, y0);
+    o.line_to(x1, y1 - r);
+    o.curve_to(x1, y1 - r + k, x1 - r + k, y1, x1 - r, y1);
+    o.line_to(x + r, y1);
+    o.curve_to(x + r - k, y1, x, y1 - r + k, x, y1 - r);
+    o.line_to(x, y0);
+    o.close();
 }
 
-// The outline data of one path, in whole units, moved by an offset and scaled by a factor.
-class outline {
-public:
-    outline(double dx = 0, double dy = 0, double scale = 1) : dx_(dx), dy_(dy), scale_(scale) {
-        d_.reserve(1024);
-    }
-
-    const std::string& data() const { return d_; }
-    bool empty() const { return d_.empty(); }
-
-    // A rounded rectangle, clockwise so that overlapping shapes in one path add up. It starts
-    // where the top edge meets the top right corner, so that closing it draws the top edge.
-    void round_rect(double x, double y, double w, double h, double r) {
-        r = std::max(0.0, std::min({r, w / 2 - 1, h / 2 - 1}));
-        const double k = r * bezier_arc;
-        const double x1 = x + w, y1 = y + h;
-        point('M', x1 - r, y);
-        curve(x1 - r + k, y, x1, y + r - k, x1, y + r);
-        point('L', x1, y1 - r);
-        curve(x1, y1 - r + k, x1 - r + k, y1, x1 - r, y1);
-        point('L', x + r, y1);
-        curve(x + r - k, y1, x, y1 - r + k, x, y1 - r);
-        point('L', x, y + r);
-        curve(x, y + r - k, x + r - k, y, x + r, y);
-        d_.push_back('Z');
-    }
-
-    // A rectangle with only some corners rounded: radii clockwise from the top left.
-    void corner_rect(double x, double y, double w, double h, std::array<double, 4> r) {
-        const double x1 = x + w, y1 = y + h;
-        const auto k = [&r](int i) { return r[static_cast<std::size_t>(i)] * bezier_arc; };
-        point('M', x1 - r[1], y);
-        curve(x1 - r[1] + k(1), y, x1, y + r[1] - k(1), x1, y + r[1]);
-        point('L', x1, y1 - r[2]);
-        curve(x1, y1 - r[2] + k(2), x1 - r[2] + k(2), y1, x1 - r[2], y1);
-        point('L', x + r[3], y1);
-        curve(x + r[3] - k(3), y1, x, y1 - r[3] + k(3), x, y1 - r[3]);
-        point('L', x, y + r[0]);
-        curve(x, y + r[0] - k(0), x + r[0] - k(0), y, x + r[0], y);
-        d_.push_back('Z');
-    }
-
-    // The top of a rounded rectangle down to y1, flat at the bottom, traced clockwise.
-    void top_cap(double x, double y, double w, double r, double y1) {
-        const double k = r * bezier_arc;
-        const double x1 = x + w;
-        point('M', x1 - r, y);
-        curve(x1 - r + k, y, x1, y + r - k, x1, y + r);
-        point('L', x1, y1);
-        point('L', x, y1);
-        point('L', x, y + r);
-        curve(x, y + r - k, x + r - k, y, x + r, y);
-        d_.push_back('Z');
-    }
-
-    // The bottom of a rounded rectangle from y0 down, flat at the top, traced clockwise.
-    void bottom_cap(double x, double y0, double w, double r, double y1) {
-        const double k = r * bezier_arc;
-        const double x1 = x + w;
-        point('M', x1, y0);
-        point('L', x1, y1 - r);
-        curve(x1, y1 - r + k, x1 - r + k, y1, x1 - r, y1);
-        point('L', x + r, y1);
-        curve(x + r - k, y1, x, y1 - r + k, x, y1 - r);
-        point('L', x, y0);
-        d_.push_back('Z');
-    }
-
-    // A rectangle with its corners cut off c units along each side, clockwise. Drawn small it
-    // looks as round as a rounded one, and it is quicker to rasterise than a curve.
-    void octagon(double x, double y, double w, double h, double c) {
-        const double x1 = x + w, y1 = y + h;
-        point('M', x1 - c, y);
-        point('L', x1, y + c);
-        point('L', x1, y1 - c);
-        point('L', x1 - c, y1);
-        point('L', x + c, y1);
-        point('L', x, y1 - c);
-        point('L', x, y + c);
-        point('L', x + c, y);
-        d_.push_back('Z');
-    }
-
-    // The bottom h units of a cell drawn by octagon(), its cut corners included.
-    void cell_lip(double x, double y, double size, double c, double h) {
-        const double x1 = x + size, y1 = y + size;
-        point('M', x1, y1 - h);
-        point('L', x1, y1 - c);
-        point('L', x1 - c, y1);
-        point('L', x + c, y1);
-        point('L', x, y1 - c);
-        point('L', x, y1 - h);
-        d_.push_back('Z');
-    }
-
-    // A rounded rectangle traced anticlockwise, to cut a hole in the shape it is part of.
-    void round_hole(double x, double y, double w, double h, double r) {
-        const double k = r * bezier_arc;
-        const double x1 = x + w, y1 = y + h;
-        point('M', x + r, y);
-        curve(x + r - k, y, x, y + r - k, x, y + r);
-        point('L', x, y1 - r);
-        curve(x, y1 - r + k, x + r - k, y1, x + r, y1);
-        point('L', x1 - r, y1);
-        curve(x1 - r + k, y1, x1, y1 - r + k, x1, y1 - r);
-        point('L', x1, y + r);
-        curve(x1, y + r - k, x1 - r + k, y, x1 - r, y);
-        d_.push_back('Z');
-    }
-
-    // A plain rectangle, clockwise.
-    void rect(double x, double y, double w, double h) {
-        const double x1 = x + w, y1 = y + h;
-        point('M', x1, y);
-        point('L', x1, y1);
-        point('L', x, y1);
-        point('L', x, y);
-        d_.push_back('Z');
-    }
-
-    // An open ring for a stroke, from its top all the way round to its top again; the stroke's
-    // round ends meet there without a seam.
-    void ring(double cx, double cy, double rx, double ry) {
-        const double kx = rx * bezier_arc, ky = ry * bezier_arc;
-        point('M', cx, cy - ry);
-        curve(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
-        curve(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
-        curve(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
-        curve(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
-    }
-
-    void point(char command, double x, double y) {
-        if (command == 'L' && where(x, y) == at_) return;
-        d_.push_back(command);
-        pair(x, y);
-    }
-
-    void curve(double ax, double ay, double bx, double by, double x, double y) {
-        if (where(ax, ay) == at_ && where(bx, by) == at_ && where(x, y) == at_) return;
-        d_.push_back('C');
-        pair(ax, ay);
-        d_.push_back(' ');
-        pair(bx, by);
-        d_.push_back(' ');
-        pair(x, y);
-    }
-
-private:
-    using spot = std::pair<long, long>;
-    spot where(double x, double y) const {
-        return {std::lround(dx_ + x * scale_), std::lround(dy_ + y * scale_)};
-    }
-    void pair(double x, double y) {
-        at_ = where(x, y);
-        put_whole(d_, at_.first);
-        d_.push_back(',');
-        put_whole(d_, at_.second);
-    }
-
-    double dx_, dy_, scale_;
-    std::string d_;
-    spot at_{-1000000, -1000000};
-};
-
-void put_path(std::string& svg, const outline& o, std::string_view attributes,
-              std::string_view id = {}) {
-    if (o.empty()) return;
-    svg.append("<path");
-    if (!id.empty()) svg.append(" id=\"").append(id).append("\"");
-    svg.append(" d=\"").append(o.data()).append("\" ").append(attributes).append("/>\n");
+// A cell: a square with its corners cut off c units along each side, clockwise. Drawn small it
+// looks as round as a rounded one, and it is quicker to rasterise than a curve.
+void octagon(outline& o, double x, double y, double size, double c) {
+    const double x1 = x + size, y1 = y + size;
+    o.polygon({{x1 - c, y},
+               {x1, y + c},
+               {x1, y1 - c},
+               {x1 - c, y1},
+               {x + c, y1},
+               {x, y1 - c},
+               {x, y + c},
+               {x + c, y}});
 }
 
-std::string fill(rgb c, double opacity = 1) {
-    std::string s = "fill=\"";
-    put_colour(s, c);
-    s.push_back('"');
-    if (opacity < 1) {
-        char buf[16];
-        const auto res = std::to_chars(buf, buf + sizeof buf, opacity, std::chars_format::fixed, 2);
-        s.append(" fill-opacity=\"").append(buf, res.ptr).append("\"");
-    }
-    return s;
+// The bottom h units of a cell drawn by octagon(), its cut corners included.
+void cell_lip(outline& o, double x, double y, double size, double c, double h) {
+    const double x1 = x + size, y1 = y + size;
+    o.polygon({{x1, y1 - h}, {x1, y1 - c}, {x1 - c, y1}, {x + c, y1}, {x, y1 - c}, {x, y1 - h}});
 }
 
 // One digit as strokes in its glyph_w by glyph_h box: friendly rounded shapes, with a little flag
@@ -284,16 +130,17 @@ void draw_digit(outline& o, int digit) {
     // The nine is the six turned upside down.
     const bool turned = digit == 9;
     const auto m = [&](char c, double x, double y) {
-        if (turned)
-            o.point(c, box_w - x, box_h - y);
+        if (turned) x = box_w - x, y = box_h - y;
+        if (c == 'M')
+            o.move_to(x, y);
         else
-            o.point(c, x, y);
+            o.line_to(x, y);
     };
     const auto c = [&](double ax, double ay, double bx, double by, double x, double y) {
         if (turned)
-            o.curve(box_w - ax, box_h - ay, box_w - bx, box_h - by, box_w - x, box_h - y);
+            o.curve_to(box_w - ax, box_h - ay, box_w - bx, box_h - by, box_w - x, box_h - y);
         else
-            o.curve(ax, ay, bx, by, x, y);
+            o.curve_to(ax, ay, bx, by, x, y);
     };
     switch (digit) {
         case 0:
@@ -355,6 +202,169 @@ void draw_digit(outline& o, int digit) {
     }
 }
 
+// The card: a soft shadow under it, its darker rim, its face and a light strip along its top. The
+// rasteriser blends every row of a path from its leftmost to its rightmost point, so rim and face
+// are laid in pieces that leave out the board, which covers the middle.
+void draw_card(svg::document& doc) {
+    // Only the bottom of the shadow shows, below the card: a strip and two corners.
+    {
+        const int drop_bottom = card.bottom() + shadow_drop;
+        const int corner = card.r + overlap;
+        outline strip, left_corner, right_corner;
+        // The pieces do not overlap, or the shadow would be darker where they do.
+        strip.rect(card.x + corner, card.bottom() - overlap, card.w - 2 * corner,
+                   shadow_drop + overlap);
+        left_corner.corner_rect(card.x, drop_bottom - corner, corner, corner,
+                                {0, 0, 0, double(card.r)});
+        right_corner.corner_rect(card.right() - corner, drop_bottom - corner, corner, corner,
+                                 {0, 0, double(card.r), 0});
+        for (const outline* o : {&strip, &left_corner, &right_corner})
+            doc.draw(*o, fill(card_shadow, 0.3));
+    }
+
+    // The rim: four corners, the top and bottom edges between them and the two sides, each
+    // reaching a little under the face.
+    const double corner = card.r + overlap;
+    const double r = card.r;
+    const double top_h = card_face.y - card.y + overlap;
+    const double bottom_h = card.bottom() - card_face.bottom() + overlap;
+    outline pieces[8];
+    pieces[0].corner_rect(card.x, card.y, corner, corner, {r, 0, 0, 0});
+    pieces[1].corner_rect(card.right() - corner, card.y, corner, corner, {0, r, 0, 0});
+    pieces[2].corner_rect(card.x, card.bottom() - corner, corner, corner, {0, 0, 0, r});
+    pieces[3].corner_rect(card.right() - corner, card.bottom() - corner, corner, corner,
+                          {0, 0, r, 0});
+    pieces[4].rect(card.x + r, card.y, card.w - 2 * r, top_h);
+    pieces[5].rect(card.x + r, card.bottom() - bottom_h, card.w - 2 * r, bottom_h);
+    pieces[6].rect(card.x, card.y + r, card_face.x - card.x + overlap, card.h - 2 * r);
+    pieces[7].rect(card_face.right() - overlap, card.y + r,
+                   card.right() - card_face.right() + overlap, card.h - 2 * r);
+    for (const outline& o : pieces) doc.draw(o, fill(card_edge));
+
+    // The face reaches under the board's rounded corners.
+    const box& f = card_face;
+    outline face_top, face_bottom, face_left, face_right;
+    top_cap(face_top, f.x, f.y, f.w, f.r, tray.y + tray.r);
+    const int bottom_y = std::min(tray.bottom() - tray.r, f.bottom() - f.r - overlap);
+    bottom_cap(face_bottom, f.x, bottom_y, f.w, f.r, f.bottom());
+    const int side_y = tray.y + tray.r - overlap;
+    const int side_h = bottom_y + overlap - side_y;
+    face_left.rect(f.x, side_y, tray.x + tray.r - f.x, side_h);
+    face_right.rect(tray.right() - tray.r, side_y, f.right() - tray.right() + tray.r, side_h);
+    for (const outline* o : {&face_top, &face_bottom, &face_left, &face_right})
+        doc.draw(*o, fill(card_paper));
+
+    outline shine;
+    shine.round_rect(f.x + 16, f.y + 7, f.w - 32, 26, 13);
+    doc.draw(shine, fill(white, 0.8));
+}
+
+// The small board's tray. It shows only around and between the cells, so it goes in pieces: its
+// top and bottom with the gaps between the rows in one path, and its sides and every gap between
+// two columns in paths of their own. The row gaps reach over the cut corners of the cells next to
+// them.
+void draw_tray(svg::document& doc) {
+    const int gap = tile_cell_step - cell_size;
+    outline across;
+    top_cap(across, tray.x, tray.y, tray.w, tray.r,
+            std::max(tray.y + tray.r, tile_grid_y + cell_cut));
+    for (int row = 1; row < board_rows; ++row)
+        across.rect(tile_grid_x - 1, tile_grid_y + row * tile_cell_step - gap - cell_cut,
+                    grid_w + 2, gap + 2 * cell_cut);
+    bottom_cap(across, tray.x, std::min(tray.bottom() - tray.r, tile_grid_y + grid_h - cell_cut),
+               tray.w, tray.r, tray.bottom());
+    doc.draw(across, fill(tray_face));
+    const int side_y = tray.y + tray.r - overlap;
+    const int side_h = tray.h - 2 * tray.r + 2 * overlap;
+    outline left, right;
+    left.rect(tray.x, side_y, tile_grid_x - tray.x + 1, side_h);
+    right.rect(tile_grid_x + grid_w - 1, side_y, tray.right() - tile_grid_x - grid_w + 1, side_h);
+    doc.draw(left, fill(tray_face));
+    doc.draw(right, fill(tray_face));
+    for (int column = 1; column < board_columns; ++column) {
+        outline down;
+        down.rect(tile_grid_x + column * tile_cell_step - gap - 1, tile_grid_y, gap + 2, grid_h);
+        doc.draw(down, fill(tray_face));
+    }
+}
+
+// The puzzle's picture in finished cells, in as few paths as keep each path's rows short: a path
+// takes one unbroken run of cells of its colour from each row. Every cell is one flat shape with
+// a darker lip along its bottom, and a coloured cell has a glint along its top, as on the real
+// board. Lip and glint are thin, so they cost little beside a second whole shape.
+void draw_cells(svg::document& doc, const board_puzzle& puzzle) {
+    for (const bool on : {false, true}) {
+        std::vector<outline> faces, lips, glints;
+        for (int row = 0; row < board_rows; ++row) {
+            const std::string_view line = puzzle.target[static_cast<std::size_t>(row)];
+            std::size_t group = 0;
+            int last = -100;
+            for (int column = 0; column < board_columns; ++column) {
+                if ((line[static_cast<std::size_t>(column)] == '#') != on) continue;
+                // Any gap starts a new group: a path costs less than blending a gap.
+                if (last >= 0 && column - last > 1) ++group;
+                last = column;
+                if (faces.size() <= group) {
+                    faces.emplace_back();
+                    lips.emplace_back();
+                    glints.emplace_back();
+                }
+                const double x = tile_grid_x + column * tile_cell_step;
+                const double y = tile_grid_y + row * tile_cell_step;
+                octagon(faces[group], x, y, cell_size, cell_cut);
+                cell_lip(lips[group], x, y, cell_size, cell_cut, on ? 6 : 5);
+                if (on) glints[group].rect(x + 6, y + 3, cell_size - 12, 4);
+            }
+        }
+        const std::string id = on ? "coloured_cells_" : "blank_cells_";
+        for (std::size_t g = 0; g < faces.size(); ++g) {
+            doc.draw(faces[g], fill(on ? coloured_face : blank_face), id + std::to_string(g + 1));
+            doc.draw(lips[g], fill(on ? coloured_edge : blank_edge));
+            doc.draw(glints[g], fill(white, 0.4));
+        }
+    }
+}
+
+// The tab with the number, standing over the top of the card; it takes its colours in turn from
+// the tile's frame. The number's width decides the tab's, so that one digit and two sit equally
+// snug.
+void draw_tab(svg::document& doc, int frame, const std::string& digits) {
+    const double number_w =
+        static_cast<double>(digits.size()) * (glyph_w + number_stroke + glyph_gap) - glyph_gap;
+    const double tab_w = std::round(number_w + 84);
+    const double tab_x = std::round((tile_w - tab_w) / 2);
+    const tab_colours tab = tab_palette[static_cast<std::size_t>(frame) % tab_palette.size()];
+
+    outline shadow;
+    bottom_cap(shadow, tab_x, tab_y + tab_h + shadow_drop - tab_r - overlap, tab_w, tab_r,
+               tab_y + tab_h + shadow_drop);
+    doc.draw(shadow, fill(card_shadow, 0.25));
+    outline rim;
+    rim.round_rect(tab_x, tab_y, tab_w, tab_h, tab_r);
+    rim.round_hole(tab_x + 9, tab_y + 8, tab_w - 18, tab_h - 21, tab_r - 9);
+    doc.draw(rim, fill(tab.edge));
+    outline face;
+    face.round_rect(tab_x + 7, tab_y + 6, tab_w - 14, tab_h - 17, tab_r - 7);
+    doc.draw(face, fill(tab.face));
+    outline shine;
+    shine.round_rect(tab_x + 22, tab_y + 12, tab_w - 44, 22, 11);
+    doc.draw(shine, fill(white, 0.45));
+
+    // The digits, centred on the tab's face, one path each.
+    doc.begin_group("number_" + digits);
+    const double face_middle = tab_y + 6 + (tab_h - 17) / 2.0;
+    double x = std::round((tile_w - number_w) / 2 + number_stroke / 2);
+    const double y = std::round(face_middle - glyph_h / 2);
+    const svg::paint ink = svg::stroke(number_ink, number_stroke);
+    for (char d : digits) {
+        outline glyph(svg::placement::moved(x, y, glyph_scale));
+        draw_digit(glyph, d - '0');
+        doc.draw(glyph, ink);
+        x += glyph_w + number_stroke + glyph_gap;
+    }
+    doc.end_group();
+}
+
 }  // namespace
 
 std::string tile_digits(int frame) {
@@ -364,186 +374,15 @@ std::string tile_digits(int frame) {
 
 std::string tile_svg(int frame) {
     frame = std::clamp(frame, 0, tile_frames - 1);
-    const int number = frame + 1;
-    const board_puzzle& puzzle = board(number);
+    const board_puzzle& puzzle = board(frame + 1);
     const std::string digits = tile_digits(frame);
-
-    std::string svg;
-    svg.reserve(24 * 1024);
-    svg.append("<!-- Blokkelo puzzle tile ");
-    svg.append(digits).append(": ").append(puzzle.name).append(" -->\n");
-    svg.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"520\" height=\"420\" ");
-    svg.append("viewBox=\"0 0 520 420\">\n");
-
-    // The number's width decides the tab's, so that one digit and two sit equally snug.
-    const double number_w =
-        static_cast<double>(digits.size()) * (glyph_w + number_stroke + glyph_gap) - glyph_gap;
-    const double tab_w = std::round(number_w + 84);
-    const double tab_x = std::round((tile_w - tab_w) / 2);
-    const tab_colours tab = tab_palette[static_cast<std::size_t>(frame) % tab_palette.size()];
-
-    // The card: a soft shadow under it, its darker rim, its face and a light strip along its
-    // top. The rasteriser blends every row of a path from its leftmost to its rightmost point,
-    // so rim and face are laid in pieces that leave out the board, which covers the middle.
-    {
-        // Only the bottom of the shadow shows, below the card: a strip and two corners.
-        {
-            const int drop_bottom = card.bottom() + shadow_drop;
-            const int corner = card.r + overlap;
-            outline strip, left_corner, right_corner;
-            // The pieces do not overlap, or the shadow would be darker where they do.
-            strip.rect(card.x + corner, card.bottom() - overlap, card.w - 2 * corner,
-                       shadow_drop + overlap);
-            left_corner.corner_rect(card.x, drop_bottom - corner, corner, corner,
-                                    {0, 0, 0, double(card.r)});
-            right_corner.corner_rect(card.right() - corner, drop_bottom - corner, corner, corner,
-                                     {0, 0, double(card.r), 0});
-            for (const outline* o : {&strip, &left_corner, &right_corner})
-                put_path(svg, *o, fill(card_shadow, 0.3));
-        }
-
-        // The rim: four corners, the top and bottom edges between them and the two sides, each
-        // reaching a little under the face.
-        const double corner = card.r + overlap;
-        const double r = card.r;
-        const double top_h = card_face.y - card.y + overlap;
-        const double bottom_h = card.bottom() - card_face.bottom() + overlap;
-        outline pieces[8];
-        pieces[0].corner_rect(card.x, card.y, corner, corner, {r, 0, 0, 0});
-        pieces[1].corner_rect(card.right() - corner, card.y, corner, corner, {0, r, 0, 0});
-        pieces[2].corner_rect(card.x, card.bottom() - corner, corner, corner, {0, 0, 0, r});
-        pieces[3].corner_rect(card.right() - corner, card.bottom() - corner, corner, corner,
-                              {0, 0, r, 0});
-        pieces[4].rect(card.x + r, card.y, card.w - 2 * r, top_h);
-        pieces[5].rect(card.x + r, card.bottom() - bottom_h, card.w - 2 * r, bottom_h);
-        pieces[6].rect(card.x, card.y + r, card_face.x - card.x + overlap, card.h - 2 * r);
-        pieces[7].rect(card_face.right() - overlap, card.y + r,
-                       card.right() - card_face.right() + overlap, card.h - 2 * r);
-        for (const outline& o : pieces) put_path(svg, o, fill(card_edge));
-
-        // The face reaches under the board's rounded corners.
-        const box& f = card_face;
-        outline face_top, face_bottom, face_left, face_right;
-        face_top.top_cap(f.x, f.y, f.w, f.r, tray.y + tray.r);
-        const int bottom_y = std::min(tray.bottom() - tray.r, f.bottom() - f.r - overlap);
-        face_bottom.bottom_cap(f.x, bottom_y, f.w, f.r, f.bottom());
-        const int side_y = tray.y + tray.r - overlap;
-        const int side_h = bottom_y + overlap - side_y;
-        face_left.rect(f.x, side_y, tray.x + tray.r - f.x, side_h);
-        face_right.rect(tray.right() - tray.r, side_y, f.right() - tray.right() + tray.r, side_h);
-        for (const outline* o : {&face_top, &face_bottom, &face_left, &face_right})
-            put_path(svg, *o, fill(card_paper));
-
-        outline shine;
-        shine.round_rect(f.x + 16, f.y + 7, f.w - 32, 26, 13);
-        put_path(svg, shine, fill(white, 0.8));
-    }
-
-    // The small board: a tray with the puzzle's picture in finished cells. The cells go in as
-    // few paths as keep each path's rows short: a path takes one unbroken run of cells of its
-    // colour from each row.
-    {
-        // The tray shows only around and between the cells, so it goes in pieces: its top and
-        // bottom with the gaps between the rows in one path, and its sides and every gap
-        // between two columns in paths of their own. The row gaps reach over the cut corners
-        // of the cells next to them.
-        const int gap = tile_cell_step - cell_size;
-        outline across;
-        across.top_cap(tray.x, tray.y, tray.w, tray.r,
-                       std::max(tray.y + tray.r, tile_grid_y + cell_cut));
-        for (int row = 1; row < board_rows; ++row)
-            across.rect(tile_grid_x - 1, tile_grid_y + row * tile_cell_step - gap - cell_cut,
-                        grid_w + 2, gap + 2 * cell_cut);
-        across.bottom_cap(tray.x, std::min(tray.bottom() - tray.r, tile_grid_y + grid_h - cell_cut),
-                          tray.w, tray.r, tray.bottom());
-        put_path(svg, across, fill(tray_face));
-        const int side_y = tray.y + tray.r - overlap;
-        const int side_h = tray.h - 2 * tray.r + 2 * overlap;
-        outline left, right;
-        left.rect(tray.x, side_y, tile_grid_x - tray.x + 1, side_h);
-        right.rect(tile_grid_x + grid_w - 1, side_y, tray.right() - tile_grid_x - grid_w + 1,
-                   side_h);
-        put_path(svg, left, fill(tray_face));
-        put_path(svg, right, fill(tray_face));
-        for (int column = 1; column < board_columns; ++column) {
-            outline down;
-            down.rect(tile_grid_x + column * tile_cell_step - gap - 1, tile_grid_y, gap + 2,
-                      grid_h);
-            put_path(svg, down, fill(tray_face));
-        }
-
-        // Every cell is one flat shape with a darker lip along its bottom, and a coloured
-        // cell has a glint along its top, as on the real board. Lip and glint are thin, so
-        // they cost little beside a second whole shape.
-        for (const bool on : {false, true}) {
-            std::vector<outline> faces, lips, glints;
-            for (int row = 0; row < board_rows; ++row) {
-                const std::string_view line = puzzle.target[static_cast<std::size_t>(row)];
-                std::size_t group = 0;
-                int last = -100;
-                for (int column = 0; column < board_columns; ++column) {
-                    if ((line[static_cast<std::size_t>(column)] == '#') != on) continue;
-                    // Any gap starts a new group: a path costs less than blending a gap.
-                    if (last >= 0 && column - last > 1) ++group;
-                    last = column;
-                    if (faces.size() <= group) {
-                        faces.emplace_back();
-                        lips.emplace_back();
-                        glints.emplace_back();
-                    }
-                    const double x = tile_grid_x + column * tile_cell_step;
-                    const double y = tile_grid_y + row * tile_cell_step;
-                    faces[group].octagon(x, y, cell_size, cell_size, cell_cut);
-                    lips[group].cell_lip(x, y, cell_size, cell_cut, on ? 6 : 5);
-                    if (on) glints[group].rect(x + 6, y + 3, cell_size - 12, 4);
-                }
-            }
-            const std::string id = on ? "coloured_cells_" : "blank_cells_";
-            for (std::size_t g = 0; g < faces.size(); ++g) {
-                put_path(svg, faces[g], fill(on ? coloured_face : blank_face),
-                         id + std::to_string(g + 1));
-                put_path(svg, lips[g], fill(on ? coloured_edge : blank_edge));
-                put_path(svg, glints[g], fill(white, 0.4));
-            }
-        }
-    }
-
-    // The tab with the number, standing over the top of the card.
-    {
-        outline shadow;
-        shadow.bottom_cap(tab_x, tab_y + tab_h + shadow_drop - tab_r - overlap, tab_w, tab_r,
-                          tab_y + tab_h + shadow_drop);
-        put_path(svg, shadow, fill(card_shadow, 0.25));
-        outline rim;
-        rim.round_rect(tab_x, tab_y, tab_w, tab_h, tab_r);
-        rim.round_hole(tab_x + 9, tab_y + 8, tab_w - 18, tab_h - 21, tab_r - 9);
-        put_path(svg, rim, fill(tab.edge));
-        outline face;
-        face.round_rect(tab_x + 7, tab_y + 6, tab_w - 14, tab_h - 17, tab_r - 7);
-        put_path(svg, face, fill(tab.face));
-        outline shine;
-        shine.round_rect(tab_x + 22, tab_y + 12, tab_w - 44, 22, 11);
-        put_path(svg, shine, fill(white, 0.45));
-
-        // The digits, centred on the tab's face, one path each.
-        svg.append("<g id=\"number_").append(digits).append("\">\n");
-        const double face_middle = tab_y + 6 + (tab_h - 17) / 2.0;
-        double x = std::round((tile_w - number_w) / 2 + number_stroke / 2);
-        const double y = std::round(face_middle - glyph_h / 2);
-        std::string ink = "fill=\"none\" stroke=\"";
-        put_colour(ink, number_ink);
-        ink.append("\" stroke-width=\"16\" stroke-linecap=\"round\" stroke-linejoin=\"round\"");
-        for (char d : digits) {
-            outline glyph(x, y, glyph_scale);
-            draw_digit(glyph, d - '0');
-            put_path(svg, glyph, ink);
-            x += glyph_w + number_stroke + glyph_gap;
-        }
-        svg.append("</g>\n");
-    }
-
-    svg.append("</svg>\n");
-    return svg;
+    svg::document doc(tile_w, tile_h,
+                      "Blokkelo puzzle tile " + digits + ": " + std::string(puzzle.name));
+    draw_card(doc);
+    draw_tray(doc);
+    draw_cells(doc, puzzle);
+    draw_tab(doc, frame, digits);
+    return doc.finish();
 }
 
 }  // namespace blokkelo

@@ -27,33 +27,15 @@ struct animation_case {
     double width, height;
 };
 
-struct point {
-    double x, y;
-    friend bool operator==(point, point) = default;
-};
-
-// One closed or open outline of a path, as its commands with their points.
-struct step {
-    char command;
-    std::vector<point> points;
-};
+using point = testing::svg_point;
+using step = testing::svg_step;
 
 // Every <path> of a frame: its outlines and how far its stroke reaches out beyond them.
 struct path_shape {
-    std::vector<std::vector<step>> outlines;
+    std::vector<testing::svg_outline> outlines;
     double reach = 0;
 };
 
-std::string attribute(std::string_view tag, std::string_view name) {
-    const std::string key = " " + std::string(name) + "=\"";
-    const std::size_t at = tag.find(key);
-    if (at == std::string_view::npos) return "";
-    const std::size_t from = at + key.size();
-    return std::string(tag.substr(from, tag.find('"', from) - from));
-}
-
-// Reads the outline data the frames are written in: absolute M, L, C, Q and Z commands, their
-// points as x,y pairs.
 std::vector<path_shape> paths_of(const std::string& svg) {
     std::vector<path_shape> paths;
     std::size_t i = 0;
@@ -62,28 +44,11 @@ std::vector<path_shape> paths_of(const std::string& svg) {
         const std::string_view tag(svg.data() + i, end - i);
         i = end;
         path_shape p;
-        if (const std::string w = attribute(tag, "stroke-width"); !w.empty())
+        if (const std::string w = testing::attribute(tag, "stroke-width"); !w.empty())
             p.reach = std::atof(w.c_str()) / 2;
-        const std::string d = attribute(tag, "d");
-        const char* c = d.c_str();
-        while (*c) {
-            const char command = *c++;
-            if (command == 'M') p.outlines.emplace_back();
-            EXPECT_FALSE(p.outlines.empty()) << "outline data that does not start with M: " << d;
-            if (p.outlines.empty()) break;
-            step s{command, {}};
-            const int pairs = command == 'C' ? 3 : command == 'Q' ? 2 : command == 'Z' ? 0 : 1;
-            for (int k = 0; k < pairs; ++k) {
-                while (*c == ' ') ++c;
-                char* after = nullptr;
-                const double x = std::strtod(c, &after);
-                EXPECT_EQ(*after, ',') << "a point that is not an x,y pair in " << d;
-                const double y = std::strtod(after + 1, &after);
-                c = after;
-                s.points.push_back({x, y});
-            }
-            p.outlines.back().push_back(s);
-        }
+        std::string fault;
+        p.outlines = testing::read_outline_data(testing::attribute(tag, "d"), fault);
+        EXPECT_EQ(fault, "");
         paths.push_back(std::move(p));
     }
     return paths;
@@ -148,29 +113,13 @@ TEST_P(splash_frames, the_frames_stay_clear_of_the_edges_and_fill_the_picture_ti
     EXPECT_GE(all.bottom, a.height - tight) << "the picture is taller than its frames need";
 }
 
-// The rasteriser splits each curve until it is flat, and a step that goes nowhere never is: it
-// splits it two thousand times over. A shape that ends on its start point gets such a step when
-// it is closed.
+// A shape that ends on its start point gets a step that goes nowhere when it is closed.
 TEST_P(splash_frames, no_outline_has_a_step_that_goes_nowhere) {
     const auto& a = GetParam();
     for (int f = 0; f < a.frames; ++f) {
         int nowhere = 0;
-        for (const path_shape& p : paths_of(a.frame_svg(f))) {
-            for (const auto& o : p.outlines) {
-                const point start = o.front().points.front();
-                point at = start;
-                for (const step& s : o) {
-                    if (s.command == 'M') continue;
-                    if (s.command == 'Z') {
-                        nowhere += at == start;
-                        continue;
-                    }
-                    nowhere += std::all_of(s.points.begin(), s.points.end(),
-                                           [at](point q) { return q == at; });
-                    at = s.points.back();
-                }
-            }
-        }
+        for (const path_shape& p : paths_of(a.frame_svg(f)))
+            nowhere += testing::steps_that_go_nowhere(p.outlines);
         EXPECT_EQ(nowhere, 0) << "frame " << f;
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "puzzle/catalogue.hpp"
+#include "svg_check.hpp"
 
 namespace blokkelo {
 namespace {
@@ -27,13 +28,7 @@ struct path_shape {
     std::vector<std::vector<point>> outlines;
 };
 
-std::string attribute(std::string_view tag, std::string_view name) {
-    const std::string key = " " + std::string(name) + "=\"";
-    const std::size_t at = tag.find(key);
-    if (at == std::string_view::npos) return "";
-    const std::size_t start = at + key.size();
-    return std::string(tag.substr(start, tag.find('"', start) - start));
-}
+using testing::attribute;
 
 // Reads a path's outline data; every number must be a whole one.
 std::vector<std::vector<point>> read_outlines(std::string_view d, std::string& fault) {
