@@ -47,7 +47,12 @@ int fail(const std::string& message, int status = exit_usage) {
 }
 
 // A path as a message quotes it.
-std::string quoted(const std::string& path) { return "'" + escaped(path) + "'"; }
+std::string quoted(const std::string& path) {
+    std::string q = "'";
+    q += escaped(path);
+    q += '\'';
+    return q;
+}
 
 platform native_platform() {
 #if defined(__ANDROID__)
