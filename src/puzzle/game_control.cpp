@@ -17,7 +17,7 @@ void code_control::on_create() {
     code = pick_puzzle();
     tekstcode = std::string(rules_.catalogue == catalogue_kind::board ? board(code).code
                                                                       : tutorial(code).code);
-    split = draw_vooraf(w, tekstcode, 0, 1000);
+    split = split_code(w, tekstcode, 0, 1000);
     totaal = 0;
     set_timer(0, 10);
 }
