@@ -57,8 +57,8 @@ game_control::game_control()
     : code_control({catalogue_kind::board, board_cells, 120, fnt_line_code, -725, -434}) {}
 
 int game_control::pick_puzzle() {
-    const int puzzel = globals(game()).puzzel;
-    return puzzel != puzzel_random ? puzzel + 1 : game().rng().range(1, catalogue_size);
+    const int selector = globals(game()).puzzel;
+    return selector != puzzel_random ? selector + 1 : game().rng().range(1, catalogue_size);
 }
 
 }  // namespace blokkelo
