@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const colour highlight = on_board ? palette::tutorial_yellow : palette::menu_green;
 
     w.log().clear();
-    const code_split split = draw_vooraf(w, text, font, maxwidth);
+    const code_split split = split_code(w, text, font, maxwidth);
 
     long long breaks = 0;
     const std::vector<shown> want = expected_characters(w, text, font, maxwidth, highlight, breaks);

@@ -90,7 +90,8 @@ int count_taal(const std::string& text) {
 // The first byte picks what is fuzzed (its two low bits):
 //  0, 1  the rest is the whole settings file;
 //  2     the rest, mapped onto the characters of numbers, is taal's value in a proper file;
-//  3     four bytes are a language to store with write_taal, the rest the file found before it
+//  3     four bytes are a language to store with write_language, the rest the file found
+//        before it
 //        (none at all when the rest is empty).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static settings_world s;
@@ -101,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (mode == 0 || mode == 1) {
         s.write(rest);
-        const int taal = read_or_create_taal(s.w);
+        const int language = read_or_create_language(s.w);
         expect(s.read() == rest, "reading the language leaves the file as it was");
         s.expect_only_the_file();
-        expect(taal == 0 || count_taal(rest) >= 2,
+        expect(language == 0 || count_taal(rest) >= 2,
                "a language other than 0 comes from a Taal section's taal key");
         return 0;
     }
@@ -116,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 number_characters[static_cast<unsigned char>(c) % (sizeof number_characters - 1)];
         const std::string text = "[Taal]\ntaal=" + value + "\n";
         s.write(text);
-        const int taal = read_or_create_taal(s.w);
-        expect(taal == language_written(value), "taal=" + value + " reads as " +
-                                                    std::to_string(language_written(value)) +
-                                                    ", not " + std::to_string(taal));
+        const int language = read_or_create_language(s.w);
+        expect(language == language_written(value), "taal=" + value + " reads as " +
+                                                        std::to_string(language_written(value)) +
+                                                        ", not " + std::to_string(language));
         expect(s.read() == text, "reading the language leaves the file as it was");
         return 0;
     }
@@ -132,16 +133,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   std::uint32_t{static_cast<unsigned char>(rest[3])});
     const std::string before = rest.substr(4);
     if (before.empty()) {
-        expect(read_or_create_taal(s.w) == 0, "without a settings file the language is 0");
+        expect(read_or_create_language(s.w) == 0, "without a settings file the language is 0");
         expect(fs::is_regular_file(s.file()), "without a settings file one is made");
-        expect(read_or_create_taal(s.w) == 0, "the file made holds language 0");
+        expect(read_or_create_language(s.w) == 0, "the file made holds language 0");
     } else {
         s.write(before);
     }
     const std::string found = s.read();
-    const int first = read_or_create_taal(s.w);
-    write_taal(s.w, chosen);
-    const int again = read_or_create_taal(s.w);
+    const int first = read_or_create_language(s.w);
+    write_language(s.w, chosen);
+    const int again = read_or_create_language(s.w);
     s.expect_only_the_file();
     const std::string after = s.read();
     expect(again == chosen || (again == first && after == found),

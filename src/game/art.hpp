@@ -5,46 +5,89 @@
 
 namespace blokkelo {
 
-enum sprite_id : int {
-    spr_vierkant,          // board cell: frame 0 blank, 1 coloured
-    spr_vierkant_groot,    // the tutorial's large cell, same frames
-    spr_but_terug,         // back arrow in a corner
-    spr_but_help,          // question mark: frame 0 puzzle screen, 1 tutorial screen
-    spr_bg_game,           // the picture behind the board
-    spr_popup,             // the success popup's card
-    spr_but_volgende,      // the popup's next button (labelled by the game)
-    spr_but_popupterug,    // the popup's back button
-    spr_splash_trovik,     // the makers' mark, drawn in code frame by frame
-    spr_splash_lumbastel,  // the game's title colouring itself in, drawn in code
-    spr_but1_menu,         // menu: practise one row
-    spr_but2_menu,         // menu: choose a puzzle
-    spr_but_menu3,         // menu: a surprise puzzle
-    spr_but_close,         // a cross in a corner: end the game
-    spr_but_taal,          // the current language's flag: frame = language index
-    spr_but_settings,      // a gear
-    spr_parental_gate,     // the card an adult answers on
-    spr_antwoord_gate,     // the face of an answer button
-    spr_select_taal,       // the language choice's flags: frame = language index
-    spr_but_menu2,         // the selection screen's tiles: frame i shows puzzle i + 1
-    spr_bg_tut,            // the panel behind the tutorial's code and row
-    spr_tut_card,          // the explanation overlay's card, drawn in code
-    spr_tut,               // the overlay's picture lesson over the card: frame = img
-    spr_but_begrepen,      // the overlay's understood button
-    sprite_count
-};
+// Every sprite in one row, in the order of its number: its name (the enum value and the name
+// string both come from it), how its frames are made, its size in design units, its frame
+// count and, for art drawn in code, the function that writes a frame's SVG. Each is drawn
+// centred on its position. How the frames are made:
+//   file       drawn by hand, assets/sprites/<name>_<frame>.svg
+//   generated  written by the game, each frame rasterised once and kept
+//   streamed   written by the game and shown frame by frame once, so only the frame on
+//              screen is kept
+//   catalogue  the tiles: size, frames and pictures come from the puzzle catalogue when the
+//              game is installed (src/app/install.cpp), so this layer needs no catalogue
+// The overlay is two sprites: its card, rasterised once, and the strip its lesson moves in, so
+// each of the lesson's 17 pictures is small and quick to make. The size and generator columns
+// are read only where the table is built (art.cpp).
+#define BLOKKELO_SPRITES(X)                                                                \
+    /* board cell: frame 0 blank, 1 coloured */                                            \
+    X(spr_vierkant, file, 104, 104, 2, none)                                               \
+    /* the tutorial's large cell, same frames */                                           \
+    X(spr_vierkant_groot, file, 140, 140, 2, none)                                         \
+    /* back arrow in a corner */                                                           \
+    X(spr_but_terug, file, 128, 128, 1, none)                                              \
+    /* question mark: frame 0 puzzle screen, 1 tutorial screen */                          \
+    X(spr_but_help, file, 128, 128, 2, none)                                               \
+    /* the picture behind the board */                                                     \
+    X(spr_bg_game, file, 1840, 1060, 1, none)                                              \
+    /* the success popup's card */                                                         \
+    X(spr_popup, file, 1040, 820, 1, none)                                                 \
+    /* the popup's next button, labelled */                                                \
+    X(spr_but_volgende, file, 380, 150, 1, none)                                           \
+    /* the popup's back button */                                                          \
+    X(spr_but_popupterug, file, 180, 150, 1, none)                                         \
+    /* the makers' mark */                                                                 \
+    X(spr_splash_trovik, streamed, splash_trovik_w, splash_trovik_h, splash_trovik_frames, \
+      splash_trovik_svg)                                                                   \
+    /* the title colouring itself in */                                                    \
+    X(spr_splash_lumbastel, streamed, splash_lumbastel_w, splash_lumbastel_h,              \
+      splash_lumbastel_frames, splash_lumbastel_svg)                                       \
+    /* menu: practise one row */                                                           \
+    X(spr_but1_menu, file, 500, 540, 1, none)                                              \
+    /* menu: choose a puzzle */                                                            \
+    X(spr_but2_menu, file, 500, 540, 1, none)                                              \
+    /* menu: a surprise puzzle */                                                          \
+    X(spr_but_menu3, file, 500, 540, 1, none)                                              \
+    /* a cross in a corner: end the game */                                                \
+    X(spr_but_close, file, 128, 128, 1, none)                                              \
+    /* the current language's flag: frame = language index */                              \
+    X(spr_but_taal, file, 176, 128, 5, none)                                               \
+    /* a gear */                                                                           \
+    X(spr_but_settings, file, 128, 128, 1, none)                                           \
+    /* the card an adult answers on */                                                     \
+    X(spr_parental_gate, file, 1460, 800, 1, none)                                         \
+    /* the face of an answer button */                                                     \
+    X(spr_antwoord_gate, file, 270, 170, 1, none)                                          \
+    /* the language choice's flags: frame = language index */                              \
+    X(spr_select_taal, file, 220, 150, 5, none)                                            \
+    /* the tiles: frame i shows puzzle i + 1 */                                            \
+    X(spr_but_menu2, catalogue, 0, 0, 1, none)                                             \
+    /* the panel behind the tutorial's code and row */                                     \
+    X(spr_bg_tut, file, 1840, 760, 1, none)                                                \
+    /* the overlay's card */                                                               \
+    X(spr_tut_card, generated, tut_art_w, tut_art_h, 1, tut_card_svg)                      \
+    /* the picture lesson over the card: frame = img */                                    \
+    X(spr_tut, generated, tut_lesson_w, tut_lesson_h, tut_art_frames, tut_lesson_svg)      \
+    /* the overlay's understood button */                                                  \
+    X(spr_but_begrepen, file, 380, 150, 1, none)
 
-// Font 0 is the one the code splitter measures with.
-enum font_id : int {
-    fnt_line_code,  // the code beside the board's rows
-    fnt_titel,      // big headings
-    fnt_titel1,     // smaller headings
-    fnt_text_tut,   // running text and button labels
-    fnt_tut_code,   // the code above the tutorial row
-    font_count
-};
+// Every font in one row, in the order of its number: name, face file in assets/fonts/, em size
+// in design units. Font 0 is the one the code splitter measures with.
+#define BLOKKELO_FONTS(X)                                                     \
+    X(fnt_line_code, "Andika-Bold.ttf", 44) /* the code beside the rows */    \
+    X(fnt_titel, "Andika-Bold.ttf", 88)     /* big headings */                \
+    X(fnt_titel1, "Andika-Bold.ttf", 64)    /* smaller headings */            \
+    X(fnt_text_tut, "Andika-Bold.ttf", 50)  /* running text, button labels */ \
+    X(fnt_tut_code, "Andika-Bold.ttf", 72)  /* the code above the tutorial row */
 
-// Every sprite but those drawn from the puzzle catalogue (the tiles), which the game adds when
-// it is installed (src/app/install.cpp), so this layer needs no catalogue.
+#define BLOKKELO_SPRITE_ID(name, ...) name,
+enum sprite_id : int { BLOKKELO_SPRITES(BLOKKELO_SPRITE_ID) sprite_count };
+#undef BLOKKELO_SPRITE_ID
+
+#define BLOKKELO_FONT_ID(name, ...) name,
+enum font_id : int { BLOKKELO_FONTS(BLOKKELO_FONT_ID) font_count };
+#undef BLOKKELO_FONT_ID
+
+// Every sprite and font; the tiles have only their name until the game is installed.
 const asset_table& game_assets();
 
 }  // namespace blokkelo

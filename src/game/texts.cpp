@@ -45,9 +45,9 @@ constexpr std::array<row, 9> table{{
 
 }  // namespace
 
-std::optional<std::string_view> lookup_text(text_key key, int taal) {
-    if (taal < 0 || taal >= language_count) return std::nullopt;
-    return table[static_cast<std::size_t>(key)][static_cast<std::size_t>(taal)];
+std::optional<std::string_view> lookup_text(text_key key, int language) {
+    if (language < 0 || language >= language_count) return std::nullopt;
+    return table[static_cast<std::size_t>(key)][static_cast<std::size_t>(language)];
 }
 
 void draw_localised(world& w, text_key key, int font, double x, double y, double scale) {

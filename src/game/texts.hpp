@@ -23,7 +23,7 @@ enum class text_key {
 inline constexpr int language_count = 5;  // 0 Dutch, 1 English, 2 French, 3 Spanish, 4 German
 
 // The text of a key in a language; nothing for a language index outside 0 to 4.
-std::optional<std::string_view> lookup_text(text_key key, int taal);
+std::optional<std::string_view> lookup_text(text_key key, int language);
 
 // Looks the key up in the current language and draws it white, centred on (x, y), each line
 // centred by itself; draws nothing when the language index has no texts.

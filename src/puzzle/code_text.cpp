@@ -8,7 +8,7 @@
 
 namespace blokkelo {
 
-code_split draw_vooraf(world& w, std::string_view text, int font, double maxwidth) {
+code_split split_code(world& w, std::string_view text, int font, double maxwidth) {
     const colour highlight =
         w.screen_name() == screen::rm_game ? palette::tutorial_yellow : palette::menu_green;
     code_split out;

@@ -18,7 +18,8 @@ struct code_split {
 // Cuts a code text into lines at "#" (and at a space once the line is maxwidth - 200 wide in
 // `font`) and into segments at the brackets: blank counts white, coloured counts in the
 // screen's highlight colour (yellow on the puzzle screen, green elsewhere). Logs "Lines: N".
-code_split draw_vooraf(world& w, std::string_view text, int font, double maxwidth);
+// The game's own name for it is draw_vooraf, though it draws nothing (draw_code does).
+code_split split_code(world& w, std::string_view text, int font, double maxwidth);
 
 // Draws a split: line i centred at y0 + 110 i; each non-empty segment centred at x0 plus the
 // width of the line's earlier non-empty segments measured as one text.

@@ -64,9 +64,9 @@ void tut::draw() {
     w.draw_sprite(spr_tut_card, 0, x, y, escale, escale);
     w.draw_sprite(spr_tut, img, x, y + tut_lesson_dy * escale, escale, escale);
     draw_localised(w, text_key::txt_explanation, fnt_titel1, x, y - 320 * escale, escale);
-    const int taal = globals(w).taal;
-    if (taal < 0 || taal >= language_count) return;  // no texts without a language
-    const text_offsets& d = offsets[static_cast<std::size_t>(taal)];
+    const int language = globals(w).taal;
+    if (language < 0 || language >= language_count) return;  // no texts without a language
+    const text_offsets& d = offsets[static_cast<std::size_t>(language)];
     if (img >= 1)
         draw_localised(w, text_key::txt_intro, fnt_text_tut, x + d.intro * escale, y - 230 * escale,
                        escale);

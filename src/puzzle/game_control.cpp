@@ -17,7 +17,7 @@ void code_control::on_create() {
     code = pick_puzzle();
     tekstcode = std::string(rules_.catalogue == catalogue_kind::board ? board(code).code
                                                                       : tutorial(code).code);
-    split = draw_vooraf(w, tekstcode, 0, 1000);
+    split = split_code(w, tekstcode, 0, 1000);
     totaal = 0;
     set_timer(0, 10);
 }
@@ -57,8 +57,8 @@ game_control::game_control()
     : code_control({catalogue_kind::board, board_cells, 120, fnt_line_code, -725, -434}) {}
 
 int game_control::pick_puzzle() {
-    const int puzzel = globals(game()).puzzel;
-    return puzzel != puzzel_random ? puzzel + 1 : game().rng().range(1, catalogue_size);
+    const int selector = globals(game()).puzzel;
+    return selector != puzzel_random ? selector + 1 : game().rng().range(1, catalogue_size);
 }
 
 }  // namespace blokkelo

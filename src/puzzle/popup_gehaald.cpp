@@ -33,12 +33,12 @@ but_volgende::but_volgende() { sprite_index = spr_but_volgende; }
 
 void but_volgende::handle_button_click() {
     world& w = game();
-    int& puzzel = globals(w).puzzel;
-    if (w.screen_name() != screen::rm_tut && puzzel != puzzel_random) {
-        if (puzzel < 29) {
-            ++puzzel;
+    int& selector = globals(w).puzzel;
+    if (w.screen_name() != screen::rm_tut && selector != puzzel_random) {
+        if (selector < 29) {
+            ++selector;
         } else {
-            puzzel = 0;
+            selector = 0;
             w.log().write("<----> Set last puzzle op 0");
         }
     }

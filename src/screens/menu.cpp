@@ -95,8 +95,8 @@ void but_taal::handle_button_click() {
 void but_taal::draw() {
     // A language index outside the table (a hand-edited settings file) shows the first flag,
     // so the button is still there to choose a language with.
-    const int taal = globals(game()).taal;
-    image_index = taal >= 0 && taal < language_count ? taal : 0;
+    const int language = globals(game()).taal;
+    image_index = language >= 0 && language < language_count ? language : 0;
     draw_self();
 }
 

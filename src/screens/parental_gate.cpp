@@ -154,7 +154,7 @@ void select_taal::on_create() {
 void select_taal::handle_button_click() {
     world& w = game();
     globals(w).taal = idd - 1;
-    write_taal(w, idd - 1);
+    write_language(w, idd - 1);
     w.destroy_all<select_taal>();
     if (parental_gate* gate = w.first<parental_gate>()) w.destroy(*gate);
 }

@@ -25,7 +25,7 @@ std::string settings_path(const world& w) {
     return utf8_text(utf8_path(w.data_dir()) / settings_file_name);
 }
 
-int read_or_create_taal(world& w) {
+int read_or_create_language(world& w) {
     const std::string path = settings_path(w);
     const std::string section(settings_section);
     const std::string key(settings_key);
@@ -37,9 +37,9 @@ int read_or_create_taal(world& w) {
     return 0;
 }
 
-void write_taal(world& w, int taal) {
+void write_language(world& w, int language) {
     ini_file file(settings_path(w));
-    file.write_real(std::string(settings_section), std::string(settings_key), taal);
+    file.write_real(std::string(settings_section), std::string(settings_key), language);
     file.close();
 }
 

@@ -15,7 +15,7 @@ namespace blokkelo {
 void init::on_create() {
     world& w = game();
     globals(w).puzzel = 0;
-    globals(w).taal = read_or_create_taal(w);
+    globals(w).taal = read_or_create_language(w);
     // Started once for the whole run; nothing stops or changes it.
     w.play_music("snd_background", true, 1);
     // The shared camera serves the screens whose entities stand relative to the view; the

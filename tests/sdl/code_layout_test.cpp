@@ -51,7 +51,7 @@ TEST_F(code_layout, every_code_line_fits_between_the_screen_edge_and_the_board) 
     const double board_left = 960 - 345 - 104 / 2.0;
     double widest = 0;
     for (int n = 1; n <= catalogue_size; ++n) {
-        code_split s = draw_vooraf(w, board(n).code, 0, 1000);
+        code_split s = split_code(w, board(n).code, 0, 1000);
         for (std::size_t i = 0; i < s.texts.size(); ++i) {
             auto [left, right] = extent(s.texts[i], x0);
             widest = std::max(widest, right);

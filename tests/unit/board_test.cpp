@@ -99,7 +99,7 @@ TEST_F(board_test, the_back_button_still_works_under_the_success_popup) {
 
 struct back_case {
     const char* name;
-    int puzzel;
+    int selector;
     const char* screen;
     friend void PrintTo(const back_case& c, std::ostream* os) { *os << c.name; }
 };
@@ -107,7 +107,7 @@ struct back_case {
 class back_button_test : public game_test, public ::testing::WithParamInterface<back_case> {};
 
 TEST_P(back_button_test, leads_to_the_selection_screen_or_in_random_mode_to_the_menu) {
-    start_puzzle(GetParam().puzzel);
+    start_puzzle(GetParam().selector);
     tap(96, 96);
     EXPECT_EQ(w.screen_name(), GetParam().screen);
 }

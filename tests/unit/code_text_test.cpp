@@ -34,7 +34,7 @@ TEST_P(split_test, cuts_lines_and_segments_and_colours_them) {
     start_puzzle(0);  // on the puzzle screen coloured runs are yellow
     const split_case& c = GetParam();
     w.log().clear();
-    code_split s = draw_vooraf(w, c.text, 0, 1000);
+    code_split s = split_code(w, c.text, 0, 1000);
     EXPECT_EQ(s.texts, c.texts);
     EXPECT_EQ(s.colours, c.colours);
     EXPECT_EQ(w.log().lines(), std::vector<std::string>{c.log});
@@ -87,26 +87,26 @@ TEST_F(game_test, every_board_code_gives_nine_lines_and_every_tutorial_row_one) 
     start_puzzle(0);
     for (int n = 1; n <= catalogue_size; ++n) {
         w.log().clear();
-        EXPECT_EQ(draw_vooraf(w, std::string(board(n).code), 0, 1000).texts.size(), 9u) << n;
+        EXPECT_EQ(split_code(w, std::string(board(n).code), 0, 1000).texts.size(), 9u) << n;
         EXPECT_EQ(w.log().lines().back(), "Lines: 8") << "board puzzle " << n;
         w.log().clear();
-        EXPECT_EQ(draw_vooraf(w, std::string(tutorial(n).code), 0, 1000).texts.size(), 1u) << n;
+        EXPECT_EQ(split_code(w, std::string(tutorial(n).code), 0, 1000).texts.size(), 1u) << n;
         EXPECT_EQ(w.log().lines().back(), "Lines: 0") << "tutorial puzzle " << n;
     }
 }
 
 TEST_F(game_test, coloured_runs_are_yellow_on_the_puzzle_screen_and_green_elsewhere) {
     start_puzzle(0);
-    EXPECT_EQ(draw_vooraf(w, "3<4>5", 0, 1000).colours[0][1], palette::tutorial_yellow);
+    EXPECT_EQ(split_code(w, "3<4>5", 0, 1000).colours[0][1], palette::tutorial_yellow);
     w.goto_screen("rm_tut");
     frames(1);
-    EXPECT_EQ(draw_vooraf(w, "3<4>5", 0, 1000).colours[0][1], palette::menu_green);
+    EXPECT_EQ(split_code(w, "3<4>5", 0, 1000).colours[0][1], palette::menu_green);
 }
 
 // The renderer centres each visible segment at x0 plus the width of the earlier ones.
 TEST_F(game_test, segments_are_centred_at_the_running_width_of_their_line) {
     start_puzzle(0);
-    code_split s = draw_vooraf(w, "1<  10>>1#<3>9", fnt_line_code, 1000);
+    code_split s = split_code(w, "1<  10>>1#<3>9", fnt_line_code, 1000);
     backend.record(true);
     backend.begin_frame(w.mapping(), {});
     draw_code(w, s, fnt_line_code, 100, 200);

@@ -121,8 +121,8 @@ TEST_F(drawing_test, the_board_code_starts_at_the_controllers_origin_in_its_font
 TEST_F(drawing_test, a_space_breaks_the_line_exactly_at_the_width_limit) {
     start_puzzle(0);
     const double four = w.text_width(0, "1234");
-    EXPECT_EQ(draw_vooraf(w, "1234 5", 0, four + 200).texts.size(), 2u) << "at the limit";
-    EXPECT_EQ(draw_vooraf(w, "1234 5", 0, four + 200.5).texts.size(), 1u) << "just under it";
+    EXPECT_EQ(split_code(w, "1234 5", 0, four + 200).texts.size(), 2u) << "at the limit";
+    EXPECT_EQ(split_code(w, "1234 5", 0, four + 200.5).texts.size(), 1u) << "just under it";
 }
 
 }  // namespace

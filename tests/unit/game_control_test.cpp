@@ -31,10 +31,10 @@ protected:
 };
 
 TEST_F(game_control_test, the_selector_picks_the_board_puzzle) {
-    for (int puzzel : {0, 6, 29}) {
-        start_puzzle(puzzel);
-        EXPECT_EQ(control().code, puzzel + 1);
-        EXPECT_EQ(control().tekstcode, board(puzzel + 1).code);
+    for (int selector : {0, 6, 29}) {
+        start_puzzle(selector);
+        EXPECT_EQ(control().code, selector + 1);
+        EXPECT_EQ(control().tekstcode, board(selector + 1).code);
         ASSERT_EQ(control().split.texts.size(), 9u) << "a board code has nine lines";
     }
 }
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(selectors, next_button_test,
 
 struct back_case {
     const char* name;
-    int puzzel;
+    int selector;
     const char* screen;
     friend void PrintTo(const back_case& c, std::ostream* os) { *os << c.name; }
 };
@@ -176,7 +176,7 @@ class popup_back_test : public popup_buttons_test,
                         public ::testing::WithParamInterface<back_case> {};
 
 TEST_P(popup_back_test, leaves_the_puzzle_screen) {
-    start_puzzle(GetParam().puzzel);
+    start_puzzle(GetParam().selector);
     tap_back();
     EXPECT_EQ(w.screen_name(), GetParam().screen);
 }

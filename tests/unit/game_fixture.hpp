@@ -42,8 +42,8 @@ protected:
     }
 
     // Starts the puzzle screen with the given selector and runs its first frame.
-    void start_puzzle(int puzzel) {
-        globals(w).puzzel = puzzel;
+    void start_puzzle(int selector) {
+        globals(w).puzzel = selector;
         w.goto_screen("rm_game");
         frames(1);
     }

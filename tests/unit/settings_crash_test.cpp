@@ -40,9 +40,9 @@ std::size_t entries(const fs::path& dir) {
 }
 
 // What the settings file holds with language `taal`: long, so that a write takes a while.
-std::string settings_holding(int taal) {
+std::string settings_holding(int language) {
     return "; a parent's notes\n" + std::string(20000, ';') +
-           "\n[Taal]\ntaal = " + std::to_string(taal) + "\n";
+           "\n[Taal]\ntaal = " + std::to_string(language) + "\n";
 }
 
 // Runs `body` in a child process and returns how it ended (as waitpid's status).
@@ -79,12 +79,12 @@ protected:
 TEST_F(settings_crash, killed_at_each_step_the_file_is_old_or_new_and_the_leftover_goes) {
     const write_step steps[] = {write_step::temporary_made, write_step::half_written,
                                 write_step::written, write_step::synced, write_step::renamed};
-    int taal = 0;
-    std::ofstream(file, std::ios::binary) << settings_holding(taal);
+    int language = 0;
+    std::ofstream(file, std::ios::binary) << settings_holding(language);
     for (int round = 0; round < 10; ++round) {
         for (write_step stop : steps) {
             const std::string before = read_all(file);
-            const std::string next = settings_holding(taal + 1);
+            const std::string next = settings_holding(language + 1);
             const int status = in_child([&] {
                 replace_options o;
                 o.after_step = [stop](write_step s) {
@@ -96,7 +96,7 @@ TEST_F(settings_crash, killed_at_each_step_the_file_is_old_or_new_and_the_leftov
             const std::string now = read_all(file);
             if (stop == write_step::renamed) {
                 ASSERT_EQ(now, next) << "killed after the rename, the new file stands";
-                ++taal;
+                ++language;
             } else {
                 ASSERT_EQ(now, before) << "killed before the rename, the old file stands";
             }
@@ -119,7 +119,7 @@ TEST_F(settings_crash, killed_at_each_step_the_file_is_old_or_new_and_the_leftov
 // The game's own writes, killed at random moments: never a file cut short.
 TEST_F(settings_crash, killed_at_random_moments_the_file_is_always_whole) {
     std::set<std::string> whole;
-    for (int taal = 0; taal < 5; ++taal) whole.insert(settings_holding(taal));
+    for (int language = 0; language < 5; ++language) whole.insert(settings_holding(language));
     std::ofstream(file, std::ios::binary) << settings_holding(0);
     std::mt19937 rng(20261224);
     for (int round = 0; round < 150; ++round) {
@@ -128,7 +128,7 @@ TEST_F(settings_crash, killed_at_random_moments_the_file_is_always_whole) {
             null_backend backend;
             world w(backend);
             w.set_data_dir(dir.string());
-            for (int i = 0;; ++i) write_taal(w, (i + round) % 5);
+            for (int i = 0;; ++i) write_language(w, (i + round) % 5);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
         kill(pid, SIGKILL);
@@ -141,13 +141,13 @@ TEST_F(settings_crash, killed_at_random_moments_the_file_is_always_whole) {
 TEST_F(settings_crash, two_games_writing_at_once_never_leave_a_partial_file) {
     std::ofstream(file, std::ios::binary) << settings_holding(0);
     std::set<std::string> whole{settings_holding(0), settings_holding(1), settings_holding(2)};
-    auto game_choosing = [&](int taal) {
+    auto game_choosing = [&](int language) {
         const pid_t pid = fork();
         if (pid == 0) {
             null_backend backend;
             world w(backend);
             w.set_data_dir(dir.string());
-            for (int i = 0; i < 300; ++i) write_taal(w, taal);
+            for (int i = 0; i < 300; ++i) write_language(w, language);
             _exit(0);
         }
         return pid;

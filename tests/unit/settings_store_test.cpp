@@ -88,7 +88,7 @@ public:
 struct text_case {
     const char* name;
     std::string before;
-    int taal;           // read at start-up
+    int language;       // read at start-up
     std::string after;  // after choosing language 2
     friend void PrintTo(const text_case& c, std::ostream* os) { *os << c.name; }
 };
@@ -99,9 +99,9 @@ TEST_P(settings_text, a_choice_changes_the_language_and_keeps_every_other_byte) 
     const text_case& c = GetParam();
     write_bytes(file(), c.before);
     frames(1);
-    EXPECT_EQ(globals(w).taal, c.taal) << "the language read at start-up";
+    EXPECT_EQ(globals(w).taal, c.language) << "the language read at start-up";
     EXPECT_EQ(read_all(file()), c.before) << "start-up only reads a file that exists";
-    write_taal(w, 2);
+    write_language(w, 2);
     EXPECT_EQ(read_all(file()), c.after);
     EXPECT_EQ(picture_of(data_dir).size(), 1u) << "nothing but the settings file is left";
 }
@@ -159,7 +159,7 @@ TEST_P(settings_kept, is_never_replaced_and_the_choice_lives_in_memory) {
     EXPECT_EQ(globals(w).taal, 0) << "what the game cannot read holds no language";
     EXPECT_EQ(picture_of(data_dir), here) << "start-up must leave it as it was";
     globals(w).taal = 3;  // as the language choice does, before it writes
-    write_taal(w, 3);
+    write_language(w, 3);
     EXPECT_EQ(picture_of(data_dir), here) << "the choice must leave it as it was";
     EXPECT_EQ(picture_of(outside), there) << "nothing a link leads to is touched";
     frames(1);
@@ -224,7 +224,7 @@ TEST_F(settings_store, a_link_the_player_made_is_read_and_written_through) {
     fs::create_symlink(real, file());
     frames(1);
     EXPECT_EQ(globals(w).taal, 1);
-    write_taal(w, 4);
+    write_language(w, 4);
     EXPECT_TRUE(fs::is_symlink(file())) << "the link stays a link";
     EXPECT_EQ(fs::read_symlink(file()), real);
     EXPECT_EQ(read_all(real), "; mine\n[Taal]\ntaal = 4\n");
@@ -249,7 +249,7 @@ TEST_P(settings_planted, a_fixed_temporary_name_is_never_written_through) {
     const auto there = picture_of(outside);
     frames(1);  // the first start makes the file
     EXPECT_EQ(read_all(file()), "[Taal]\ntaal = 0\n");
-    write_taal(w, 1);
+    write_language(w, 1);
     EXPECT_EQ(read_all(file()), "[Taal]\ntaal = 1\n");
     EXPECT_EQ(picture_of(outside), there) << "a planted link's target must not change";
     auto here = picture_of(data_dir);
@@ -280,7 +280,7 @@ TEST_F(settings_store, a_file_that_turns_read_only_keeps_its_bytes_and_mode) {
     write_bytes(file(), "[Taal]\ntaal = 1\n");
     frames(1);
     fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    write_taal(w, 2);
+    write_language(w, 2);
     EXPECT_EQ(read_all(file()), "[Taal]\ntaal = 1\n");
     EXPECT_EQ(fs::status(file()).permissions(),
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -289,7 +289,7 @@ TEST_F(settings_store, a_file_that_turns_read_only_keeps_its_bytes_and_mode) {
 TEST_F(settings_store, a_write_keeps_the_files_permissions) {
     write_bytes(file(), "[Taal]\ntaal = 1\n");
     fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
-    write_taal(w, 2);
+    write_language(w, 2);
     EXPECT_EQ(read_all(file()), "[Taal]\ntaal = 2\n");
     EXPECT_EQ(fs::status(file()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -28,7 +28,7 @@ std::string read_all(const fs::path& p) {
 struct settings_case {
     std::string name;
     std::function<void(const fs::path& dir)> prepare;
-    int taal;               // after start-up
+    int language;           // after start-up
     bool file_kept;         // the file's bytes must be as they were
     bool holds_zero_after;  // a file holding [Taal] taal = 0 must exist afterwards
     friend void PrintTo(const settings_case& c, std::ostream* os) { *os << c.name; }
@@ -49,7 +49,7 @@ TEST_P(settings_at_start_up, reads_the_language_and_touches_only_a_missing_file)
     if (c.prepare) c.prepare(data_dir);
     const std::string before = fs::is_regular_file(file) ? read_all(file) : "";
     frames(1);
-    EXPECT_EQ(globals(w).taal, c.taal);
+    EXPECT_EQ(globals(w).taal, c.language);
     if (c.file_kept) {
         EXPECT_EQ(read_all(file), before) << "the settings file must not change";
     }
@@ -106,14 +106,14 @@ TEST_F(game_test, a_folder_that_cannot_be_written_leaves_the_language_in_memory_
     frames(2);
     EXPECT_EQ(globals(w).taal, 0);
     EXPECT_EQ(w.screen_name(), screen::rm_splash);
-    write_taal(w, 3);  // must neither throw nor crash
+    write_language(w, 3);  // must neither throw nor crash
     EXPECT_FALSE(fs::exists("/proc/self/blokkelo_settings/blokkelo.ini"));
 }
 
 TEST_F(game_test, a_language_choice_keeps_the_rest_of_the_file_and_retries_after_a_failure) {
     const fs::path file = data_dir / "blokkelo.ini";
     std::ofstream(file) << "; kept\n[Other]\nx = 5\n\n[Taal]\ntaal = 1\n";
-    write_taal(w, 4);
+    write_language(w, 4);
     const std::string text = read_all(file);
     EXPECT_NE(text.find("; kept"), std::string::npos) << text;
     EXPECT_NE(text.find("x = 5"), std::string::npos) << text;
@@ -122,10 +122,10 @@ TEST_F(game_test, a_language_choice_keeps_the_rest_of_the_file_and_retries_after
     // Blocked by a directory in its place, the write fails; once that is gone it succeeds.
     fs::remove(file);
     fs::create_directories(file);
-    write_taal(w, 2);
+    write_language(w, 2);
     EXPECT_TRUE(fs::is_directory(file)) << "a failed write must not remove what was there";
     fs::remove(file);
-    write_taal(w, 2);
+    write_language(w, 2);
     EXPECT_NE(read_all(file).find("taal = 2"), std::string::npos) << read_all(file);
 }
 

@@ -17,9 +17,10 @@ constexpr text_key all_keys[] = {
 
 TEST(text_table, every_key_has_a_text_in_each_of_the_five_languages) {
     for (text_key key : all_keys)
-        for (int taal = 0; taal < 5; ++taal) {
-            auto text = lookup_text(key, taal);
-            ASSERT_TRUE(text.has_value()) << "key " << static_cast<int>(key) << " taal " << taal;
+        for (int language = 0; language < 5; ++language) {
+            auto text = lookup_text(key, language);
+            ASSERT_TRUE(text.has_value())
+                << "key " << static_cast<int>(key) << " language " << language;
             EXPECT_FALSE(text->empty());
         }
     EXPECT_EQ(*lookup_text(text_key::txt_well_done, 0), "Goed gedaan!");
@@ -29,20 +30,21 @@ TEST(text_table, every_key_has_a_text_in_each_of_the_five_languages) {
 
 TEST(text_table, a_language_index_outside_0_to_4_yields_nothing) {
     for (text_key key : all_keys)
-        for (int taal : {5, -1, 50}) EXPECT_FALSE(lookup_text(key, taal)) << "taal " << taal;
+        for (int language : {5, -1, 50})
+            EXPECT_FALSE(lookup_text(key, language)) << "language " << language;
 }
 
 TEST(text_table, every_code_help_text_has_three_lines) {
-    for (int taal = 0; taal < 5; ++taal) {
-        auto text = *lookup_text(text_key::txt_code_help, taal);
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "taal " << taal;
+    for (int language = 0; language < 5; ++language) {
+        auto text = *lookup_text(text_key::txt_code_help, language);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "language " << language;
     }
 }
 
 class localised_drawing : public game_test {
 protected:
-    std::vector<null_backend::call> draw(int taal, text_key key) {
-        globals(w).taal = taal;
+    std::vector<null_backend::call> draw(int language, text_key key) {
+        globals(w).taal = language;
         backend.record(true);
         backend.begin_frame(w.mapping(), {});
         draw_localised(w, key, fnt_text_tut, 960, 400);
