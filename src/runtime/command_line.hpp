@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runtime/world.hpp"
+#include "runtime/platform.hpp"
 
 namespace blokkelo {
 
@@ -28,6 +30,19 @@ struct options {
     bool version = false;
 };
 
+// One option: its name, a second name if it has one, the value it takes as the usage shows it
+// (empty for an option that takes none), and how it is read into the options: an empty answer,
+// or the whole error the player sees.
+struct option_def {
+    std::string_view name;
+    std::string_view alias;
+    std::string value;
+    std::string (*read)(const std::string& value, options& into);
+};
+
+// Every option, in the order the usage lists them.
+std::span<const option_def> option_table();
+
 struct parsed_options {
     options opts;
     std::string error;  // empty when the command line was understood
@@ -35,6 +50,7 @@ struct parsed_options {
 
 parsed_options parse_command_line(const std::vector<std::string>& args);
 
+// The usage line of --help, made from the option table.
 std::string usage_text();
 
 }  // namespace blokkelo
