@@ -21,16 +21,6 @@ using namespace blokkelo;
 using fuzz::expect;
 using form = script_argument;
 
-// The runtime's verbs and the game's, as a run reads them.
-const script_language& language() {
-    static const script_language verbs = [] {
-        script_language l;
-        add_game_script_verbs(l);
-        return l;
-    }();
-    return verbs;
-}
-
 // The words of a line as the language reads them: runs of anything but white space.
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -64,7 +54,7 @@ bool same(const script_command& a, const script_command& b) {
 // Parses one line and checks what the language promises about the result.
 std::optional<script_command> parse_and_check(const std::string& line, int number) {
     std::string error;
-    const auto c = language().parse(line, number, error);
+    const auto c = game_script_language().parse(line, number, error);
     const std::string where = "script line " + std::to_string(number) + ": ";
     if (!error.empty()) {
         expect(!c, "a line with an error gives no command");
@@ -80,7 +70,8 @@ std::optional<script_command> parse_and_check(const std::string& line, int numbe
         return c;
     }
     expect(!w.empty() && w[0] == c->name(), "the command is the line's first word");
-    expect(language().find(c->name()) == c->verb, "the command is a verb of the language");
+    expect(game_script_language().find(c->name()) == c->verb,
+           "the command is a verb of the language");
     expect(c->line == number, "the command keeps its line number");
     switch (c->verb->argument) {
         case form::frames:
@@ -131,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // with the same error the line gives alone. (An input of the fuzzer's size cannot give the
     // 100,000 input events that would stop it before.)
     std::istringstream in(input);
-    auto source = script_source::from_stream(language(), in);
+    auto source = script_source::from_stream(game_script_language(), in);
     std::size_t at = 0;
     int number = 0;
     for (;;) {
@@ -154,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             want = parse_and_check(line, number);
-            language().parse(line, number, want_error);
+            game_script_language().parse(line, number, want_error);
             if (want || !want_error.empty()) break;
             at_end = at >= input.size();
         }

@@ -315,14 +315,13 @@ public:
 // it stops the run before a window opens.
 class run_events {
 public:
-    run_events() { add_game_script_verbs(language_); }
-
     // Zero, or the run's exit status.
     int read_script(const options& o) {
         if (!o.script) return 0;
         std::string error;
-        script_ = *o.script == "-" ? script_source::from_stream(language_, std::cin)
-                                   : script_source::from_file(language_, *o.script, error);
+        script_ = *o.script == "-"
+                      ? script_source::from_stream(game_script_language(), std::cin)
+                      : script_source::from_file(game_script_language(), *o.script, error);
         return script_ ? 0 : fail(error);
     }
 
@@ -342,7 +341,6 @@ public:
     const script_player* player() const { return player_.get(); }
 
 private:
-    script_language language_;
     std::unique_ptr<script_source> script_;
     log_watch log_ok_;
     std::optional<sdl_events> window_;

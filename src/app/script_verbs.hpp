@@ -1,12 +1,12 @@
-// The game's own verbs of the automation script, beside the runtime's.
+// The language of the game's automation scripts: the runtime's verbs and the game's own.
 #pragma once
 
 #include "runtime/script_language.hpp"
 
 namespace blokkelo {
 
-// `adevent JSON`: hands the advertising controller one asynchronous event record (a JSON
-// object), as the phone's advertising service would deliver it.
-void add_game_script_verbs(script_language& language);
+// The runtime's verbs, and the game's `adevent JSON`, which hands the advertising controller
+// one asynchronous event record (a JSON object) as the phone's advertising service would.
+const script_language& game_script_language();
 
 }  // namespace blokkelo

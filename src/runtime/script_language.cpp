@@ -125,21 +125,12 @@ bool read_argument(const std::string& line, const std::vector<std::string>& word
 }  // namespace
 
 std::string_view argument_words(script_argument a) {
-    switch (a) {
-        case script_argument::nothing:
-            return "nothing";
-        case script_argument::frames:
-            return "a number of frames";
-        case script_argument::point:
-            return "X Y in display pixels";
-        case script_argument::key:
-            return "a key name";
-        case script_argument::path:
-            return "a file path";
-        case script_argument::json_object:
-            return "a JSON object";
-    }
-    return "";
+    // In the order of script_argument.
+    static constexpr std::array<std::string_view, 6> words{
+        "nothing",    "a number of frames", "X Y in display pixels",
+        "a key name", "a file path",        "a JSON object"};
+    static_assert(static_cast<std::size_t>(script_argument::json_object) + 1 == words.size());
+    return words[static_cast<std::size_t>(a)];
 }
 
 script_language::script_language() : verbs_(runtime_verbs.begin(), runtime_verbs.end()) {}

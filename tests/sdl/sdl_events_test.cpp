@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dummy_window.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/world.hpp"
 
@@ -63,12 +64,9 @@ SDL_Event app_event(Uint32 type) {
     return e;
 }
 
-class window_input : public ::testing::Test {
+class window_input : public test_support::dummy_window_test {
 protected:
-    static void SetUpTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "dummy", 1); }
-    static void TearDownTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "", 1); }
-
-    window_input() : backend(options()), w(backend), events(backend) {
+    window_input() : backend(small_window()), w(backend), events(backend) {
         w.set_audio(&audio);
         // The window announces itself as it opens; those events name it, and are not the test's.
         SDL_PumpEvents();
@@ -76,14 +74,6 @@ protected:
         while (SDL_PollEvent(&e) != 0)
             if (e.type == SDL_WINDOWEVENT) window = SDL_GetWindowFromID(e.window.windowID);
     }
-    static sdl_options options() {
-        sdl_options o;
-        o.window_w = 320;
-        o.window_h = 180;
-        o.asset_dir = BLOKKELO_ASSET_DIR;
-        return o;
-    }
-
     void push(std::vector<SDL_Event> queued) {
         for (SDL_Event& e : queued) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }

@@ -18,19 +18,9 @@
 namespace blokkelo {
 namespace {
 
-// The runtime's verbs and the game's, as the game's binary reads them.
-const script_language& language() {
-    static const script_language verbs = [] {
-        script_language l;
-        add_game_script_verbs(l);
-        return l;
-    }();
-    return verbs;
-}
-
 std::optional<script_command> parse_script_line(const std::string& line, int number,
                                                 std::string& error) {
-    return language().parse(line, number, error);
+    return game_script_language().parse(line, number, error);
 }
 
 // ---- parsing: good lines ------------------------------------------------------------------
@@ -159,14 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(script_source, lines_are_checked_whole_before_the_run) {
     std::string error;
-    auto bad =
-        script_source::from_lines(language(), {"wait 1", "", "# note", "tap 1 2", "jump"}, error);
+    auto bad = script_source::from_lines(game_script_language(),
+                                         {"wait 1", "", "# note", "tap 1 2", "jump"}, error);
     EXPECT_EQ(bad, nullptr) << "a script with a bad line must not start";
     EXPECT_NE(error.find("script line 5"), std::string::npos)
         << "blank lines and comments must count in the line number: " << error;
 
     error.clear();
-    auto good = script_source::from_lines(language(), {"wait 1", "", "# note", "tap 1 2\r"}, error);
+    auto good = script_source::from_lines(game_script_language(),
+                                          {"wait 1", "", "# note", "tap 1 2\r"}, error);
     ASSERT_NE(good, nullptr) << error;
     script_command c;
     ASSERT_TRUE(good->next(c, error));
@@ -180,7 +171,7 @@ TEST(script_source, lines_are_checked_whole_before_the_run) {
 
 TEST(script_source, stream_is_read_one_command_at_a_time) {
     std::stringstream in;
-    auto src = script_source::from_stream(language(), in);
+    auto src = script_source::from_stream(game_script_language(), in);
     // Written after the source was made: the source must not have read anything yet.
     in << "wait 3\n# note\n\nup\njump\nwait 1\n";
     script_command c;
@@ -197,7 +188,7 @@ TEST(script_source, stream_is_read_one_command_at_a_time) {
 
 TEST(script_source, stream_end_is_not_an_error) {
     std::istringstream in("dump\n# last line without newline");
-    auto src = script_source::from_stream(language(), in);
+    auto src = script_source::from_stream(game_script_language(), in);
     script_command c;
     std::string error;
     ASSERT_TRUE(src->next(c, error));
@@ -237,7 +228,7 @@ class script_crowd : public ::testing::TestWithParam<crowd> {};
 TEST_P(script_crowd, is_refused_where_more_events_would_wait_than_the_limit) {
     const auto& p = GetParam();
     std::string error;
-    const auto source = script_source::from_lines(language(), p.lines, error);
+    const auto source = script_source::from_lines(game_script_language(), p.lines, error);
     if (p.refused_at == 0) {
         EXPECT_NE(source, nullptr) << error;
         return;
@@ -286,7 +277,7 @@ TEST(script_source, a_stream_is_held_to_the_same_limit_as_lines_given_whole) {
     std::stringstream in;
     for (int i = 0; i < 100001; ++i) in << "move 1 1\n";
     in << "wait 1\n";
-    auto src = script_source::from_stream(language(), in);
+    auto src = script_source::from_stream(game_script_language(), in);
     script_command c;
     std::string error;
     int given = 0;
@@ -304,7 +295,7 @@ protected:
     // Runs the script to its end; returns the error the player stopped with, if any.
     std::string play(const std::vector<std::string>& lines, event_source* also = nullptr) {
         std::string error;
-        auto source = script_source::from_lines(language(), lines, error);
+        auto source = script_source::from_lines(game_script_language(), lines, error);
         EXPECT_TRUE(source) << error;
         if (!source) return error;
         script_player player(std::move(source), dump_out, false);
@@ -385,8 +376,9 @@ TEST_F(script_player_test, a_dump_that_cannot_be_written_stops_the_run_with_stat
     } full_disk;
     std::ostream out(&full_disk);
     std::string error;
-    script_player player(script_source::from_lines(language(), {"wait 1", "dump", "wait 5"}, error),
-                         out, false, "the dump file 'x'");
+    script_player player(
+        script_source::from_lines(game_script_language(), {"wait 1", "dump", "wait 5"}, error), out,
+        false, "the dump file 'x'");
     std::vector<event_source*> sources{&player};
     event_sources events(sources);
     frame_loop(w, events, pacing).run();
