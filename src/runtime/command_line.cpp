@@ -1,7 +1,10 @@
 // Parses the command line strictly: an unknown option or a bad value is an error, never a guess.
 #include "runtime/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
+#include <vector>
 
 #include "runtime/escape.hpp"
 #include "runtime/script_language.hpp"
@@ -9,6 +12,16 @@
 namespace blokkelo {
 
 namespace {
+
+// One option: its name, a second name if it has one, the value it takes as the usage shows it
+// (empty for an option that takes none), and how it is read into the options: an empty answer,
+// or the whole error the player sees.
+struct option_def {
+    std::string_view name;
+    std::string_view alias;
+    std::string value;
+    std::string (*read)(const std::string& value, options& into);
+};
 
 template <class T>
 bool parse_number(const std::string& text, T& out) {
@@ -58,11 +71,12 @@ std::string platform_choices(std::string_view between, std::string_view before_l
 }
 
 std::string read_platform(const std::string& v, options& o) {
-    for (platform p : choosable_platforms())
-        if (platform_from_name(v) == p) {
-            o.platform_override = p;
-            return "";
-        }
+    const auto p = platform_from_name(v);
+    const auto choosable = choosable_platforms();
+    if (p && std::find(choosable.begin(), choosable.end(), *p) != choosable.end()) {
+        o.platform_override = p;
+        return "";
+    }
     return "--platform must be " + platform_choices(", ", " or ") + got(v);
 }
 
@@ -109,8 +123,6 @@ const option_def* find_option(const std::string& arg) {
 }
 
 }  // namespace
-
-std::span<const option_def> option_table() { return options_in_order(); }
 
 // The options in brackets after the program's name, on lines of at most 80 characters whose
 // continuations line up under the first option.

@@ -3,9 +3,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "runtime/platform.hpp"
@@ -30,19 +28,6 @@ struct options {
     bool version = false;
 };
 
-// One option: its name, a second name if it has one, the value it takes as the usage shows it
-// (empty for an option that takes none), and how it is read into the options: an empty answer,
-// or the whole error the player sees.
-struct option_def {
-    std::string_view name;
-    std::string_view alias;
-    std::string value;
-    std::string (*read)(const std::string& value, options& into);
-};
-
-// Every option, in the order the usage lists them.
-std::span<const option_def> option_table();
-
 struct parsed_options {
     options opts;
     std::string error;  // empty when the command line was understood
@@ -50,7 +35,7 @@ struct parsed_options {
 
 parsed_options parse_command_line(const std::vector<std::string>& args);
 
-// The usage line of --help, made from the option table.
+// The usage of --help, made from the table of options.
 std::string usage_text();
 
 }  // namespace blokkelo

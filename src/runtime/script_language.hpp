@@ -24,7 +24,7 @@ enum class script_argument : unsigned char {
     point,        // X and Y in display pixels, each from 0 to 100000
     key,          // a key name (runtime/keys.hpp)
     path,         // the rest of the line, without the blanks around it; it may hold spaces
-    json_object,  // the rest of the line from its first character: a JSON object
+    json_object,  // the rest of the line from its first non-blank: a JSON object
 };
 
 // What a command does, step by step. Only the steps that run frames let the game move on: the

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,18 @@ TEST_F(script_player_test, adevent_hands_the_record_to_the_entities_on_the_next_
     auto& l = w.create<listener>(0, 0, 0);
     play({"wait 2", R"(adevent {"type":"x","event":"loaded"})", "wait 1"});
     EXPECT_EQ(l.heard, (std::vector<std::string>{R"(3 {"event":"loaded","type":"x"})"}));
+}
+
+TEST(script_language, the_advertising_verb_is_the_games_not_the_runtimes) {
+    const script_language runtime_only;
+    std::string error;
+    EXPECT_FALSE(runtime_only.parse("adevent {}", 3, error));
+    EXPECT_EQ(error, "script line 3: unknown command 'adevent'");
+    ASSERT_NE(game_script_language().find("adevent"), nullptr);
+    script_language twice;
+    EXPECT_THROW(twice.add({"wait", script_argument::nothing, {script_step::write_dump}}),
+                 std::invalid_argument)
+        << "a second verb of one name would leave the first unreachable";
 }
 
 TEST(script_parse, adevent_needs_a_json_object) {
