@@ -80,9 +80,9 @@ void bm_menu_frame_with_gate(benchmark::State& state) {
         state.SkipWithError("the menu did not open");
         return;
     }
-    g.w.raw_input().pointer_down(flag->x, flag->y);
+    g.w.raw_input().push(input::event::down(flag->x, flag->y));
     g.run(2);
-    g.w.raw_input().pointer_up();
+    g.w.raw_input().push(input::event::up());
     g.run(80);
     if (g.w.count<antwoord_gate>() != 4) state.SkipWithError("the gate did not open");
     for (auto _ : state) g.w.step();

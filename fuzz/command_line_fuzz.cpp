@@ -1,4 +1,5 @@
 // Fuzzes the command line: what it accepts is in range and reads the same when written back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,7 +8,8 @@
 #include "fuzz_support.hpp"
 #include "runtime/command_line.hpp"
 #include "runtime/escape.hpp"
-#include "runtime/script.hpp"
+#include "runtime/platform.hpp"
+#include "runtime/script_language.hpp"
 
 namespace {
 
@@ -74,9 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            "an accepted display is between 1 and the largest side");
     expect(!o.frames || (*o.frames >= 0 && *o.frames <= max_wait_frames),
            "an accepted frame count is within the limit");
-    expect(!o.platform_override || *o.platform_override == platform::windows ||
-               *o.platform_override == platform::android || *o.platform_override == platform::ios,
-           "an accepted platform is one of the three");
+    if (o.platform_override) {
+        const auto choosable = choosable_platforms();
+        expect(
+            std::find(choosable.begin(), choosable.end(), *o.platform_override) != choosable.end(),
+            "an accepted platform is one a run may be told to be");
+        expect(platform_from_name(platform_name(*o.platform_override)) == o.platform_override,
+               "a platform's name names it");
+    }
 
     const parsed_options again = parse_command_line(written_back(o));
     expect(again.error.empty(), "options written back are accepted: " + again.error);

@@ -8,48 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/script_verbs.hpp"
 #include "fuzz_support.hpp"
 #include "runtime/escape.hpp"
 #include "runtime/keys.hpp"
 #include "runtime/script.hpp"
+#include "runtime/script_language.hpp"
 
 namespace {
 
 using namespace blokkelo;
 using fuzz::expect;
-using type = script_command::type;
-
-const char* verb_of(type t) {
-    switch (t) {
-        case type::wait:
-            return "wait";
-        case type::down:
-            return "down";
-        case type::move:
-            return "move";
-        case type::up:
-            return "up";
-        case type::tap:
-            return "tap";
-        case type::key:
-            return "key";
-        case type::keydown:
-            return "keydown";
-        case type::keyup:
-            return "keyup";
-        case type::shot:
-            return "shot";
-        case type::dump:
-            return "dump";
-        case type::adevent:
-            return "adevent";
-        case type::suspend:
-            return "suspend";
-        case type::resume:
-            return "resume";
-    }
-    return "";
-}
+using form = script_argument;
 
 // The words of a line as the language reads them: runs of anything but white space.
 std::vector<std::string> words(const std::string& line) {
@@ -77,14 +47,14 @@ bool safe_to_print(const std::string& text) {
 }
 
 bool same(const script_command& a, const script_command& b) {
-    return a.what == b.what && a.count == b.count && a.x == b.x && a.y == b.y && a.text == b.text &&
+    return a.verb == b.verb && a.count == b.count && a.x == b.x && a.y == b.y && a.text == b.text &&
            a.line == b.line;
 }
 
 // Parses one line and checks what the language promises about the result.
 std::optional<script_command> parse_and_check(const std::string& line, int number) {
     std::string error;
-    const auto c = parse_script_line(line, number, error);
+    const auto c = game_script_language().parse(line, number, error);
     const std::string where = "script line " + std::to_string(number) + ": ";
     if (!error.empty()) {
         expect(!c, "a line with an error gives no command");
@@ -99,40 +69,35 @@ std::optional<script_command> parse_and_check(const std::string& line, int numbe
         expect(w.empty() || w[0][0] == '#', "only blank lines and comments give nothing");
         return c;
     }
-    expect(!w.empty() && w[0] == verb_of(c->what), "the command is the line's first word");
+    expect(!w.empty() && w[0] == c->name(), "the command is the line's first word");
+    expect(game_script_language().find(c->name()) == c->verb,
+           "the command is a verb of the language");
     expect(c->line == number, "the command keeps its line number");
-    switch (c->what) {
-        case type::wait:
-            expect(w.size() == 2, "wait takes one word");
+    switch (c->verb->argument) {
+        case form::frames:
+            expect(w.size() == 2, "a number of frames is one word");
             expect(c->count >= 0 && c->count <= max_wait_frames, "a wait is within its limit");
             break;
-        case type::down:
-        case type::move:
-        case type::tap:
+        case form::point:
             expect(w.size() == 3, "a point takes two words");
             expect(c->x >= 0 && c->x <= 100000 && c->y >= 0 && c->y <= 100000,
                    "a point lies between 0 and 100000 pixels");
             break;
-        case type::up:
-        case type::dump:
-        case type::suspend:
-        case type::resume:
+        case form::nothing:
             expect(w.size() == 1, "this command takes no words");
             break;
-        case type::key:
-        case type::keydown:
-        case type::keyup:
+        case form::key:
             expect(w.size() == 2 && c->text == w[1], "a key command names its key");
             expect(is_key_name(c->text), "a key command names a known key");
             break;
-        case type::adevent: {
+        case form::json_object: {
             expect(!c->text.empty() && !is_blank(c->text.front()),
                    "an event record starts at its first character");
             const auto record = nlohmann::json::parse(c->text, nullptr, false);
             expect(!record.is_discarded() && record.is_object(), "an event record is an object");
             break;
         }
-        case type::shot:
+        case form::path:
             expect(!c->text.empty() && !is_blank(c->text.front()) && !is_blank(c->text.back()),
                    "a screenshot path is trimmed and not empty");
             expect(line.find(c->text) != std::string::npos, "the path is written in the line");
@@ -157,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // with the same error the line gives alone. (An input of the fuzzer's size cannot give the
     // 100,000 input events that would stop it before.)
     std::istringstream in(input);
-    auto source = script_source::from_stream(in);
+    auto source = script_source::from_stream(game_script_language(), in);
     std::size_t at = 0;
     int number = 0;
     for (;;) {
@@ -180,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             want = parse_and_check(line, number);
-            parse_script_line(line, number, want_error);
+            game_script_language().parse(line, number, want_error);
             if (want || !want_error.empty()) break;
             at_end = at >= input.size();
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/install.hpp"
+#include "app/script_verbs.hpp"
 #include "runtime/command_line.hpp"
 #include "runtime/diagnostics.hpp"
 #include "runtime/escape.hpp"
@@ -231,23 +232,28 @@ std::string working_dir() {
     return ec ? std::string(".") : utf8_text(here);
 }
 
-// Ends the run as soon as the debug log cannot be written any more.
-class log_watch final : public event_source {
-public:
-    bool pump(world& w) override { return !w.log().failed(); }
-};
-
-int run(const options& o) {
+// What a run writes as it goes: the debug log and the dump.
+struct run_outputs {
     output_file log_file;
     output_file dump_file;
+    std::ostream* log_sink = nullptr;  // nowhere unless asked for
+    std::ostream* dump_sink = nullptr;
+    std::string dump_name;
+};
+
+// The outputs: the log and the dump opened, and the settings folder ready. Zero, or the run's
+// exit status.
+int open_outputs(const options& o, run_outputs& out) {
     std::string why;
     // A player's run keeps the console quiet: the log goes nowhere unless asked for.
-    std::ostream* log_sink = open_sink(o.log_file, log_file, nullptr, why);
-    if (o.log_file && log_sink == nullptr)
+    out.log_sink = open_sink(o.log_file, out.log_file, nullptr, why);
+    if (o.log_file && out.log_sink == nullptr)
         return fail("cannot write the log file " + quoted(*o.log_file) + ": " + why, 1);
-    std::ostream* dump_sink = open_sink(o.dump_file, dump_file, &std::cout, why);
-    if (dump_sink == nullptr)
+    out.dump_sink = open_sink(o.dump_file, out.dump_file, &std::cout, why);
+    if (out.dump_sink == nullptr)
         return fail("cannot write the dump file " + quoted(*o.dump_file) + ": " + why, 1);
+    out.dump_name = o.dump_file ? "the dump file " + quoted(*o.dump_file)
+                                : std::string("the dump to standard output");
     if (o.log_file) set_diagnostics(&std::cerr);
     if (o.data_dir) {
         std::string error;
@@ -257,33 +263,36 @@ int run(const options& o) {
     // What the browser kept from an earlier visit is read back before the game reads it.
     web_open_storage();
 #endif
+    return 0;
+}
 
-    const bool interactive_script = o.script && *o.script == "-";
-    std::unique_ptr<script_source> script;
-    if (o.script) {
-        std::string error;
-        script = interactive_script ? script_source::from_stream(std::cin)
-                                    : script_source::from_file(*o.script, error);
-        if (!script) return fail(error);
-    }
+// The world a run plays: the SDL runtime, the music, and the game installed in a world.
+struct run_world {
+    std::unique_ptr<sdl_backend> backend;
+    std::optional<sdl_audio> sound;
+    std::optional<world> game;
 
+    // Zero, or the run's exit status.
+    int make(const options& o, const run_outputs& out);
+};
+
+int run_world::make(const options& o, const run_outputs& out) {
     sdl_options so;
     so.headless = o.headless;
     so.display_w = o.display_w;
     so.display_h = o.display_h;
     so.asset_dir = find_asset_dir();
     so.font_dir = find_font_dir(so.asset_dir);
-    std::unique_ptr<sdl_backend> backend;
     try {
         backend = std::make_unique<sdl_backend>(so);
     } catch (const std::exception& e) {
         return fail(e.what(), 1);
     }
     // Headless runs open no audio device.
-    sdl_audio sound(so.asset_dir + "/music", !o.headless);
+    sound.emplace(so.asset_dir + "/music", !o.headless);
 
-    world w(*backend);
-    w.set_audio(&sound);
+    world& w = game.emplace(*backend);
+    w.set_audio(&*sound);
     w.set_platform(o.platform_override.value_or(native_platform()));
     w.set_data_dir(data_dir(o));
     w.set_working_dir(working_dir());
@@ -291,31 +300,71 @@ int run(const options& o) {
         w.rng().fix_seed(*o.seed);
         w.cosmetic_rng().fix_seed(*o.seed + 1);
     }
-    w.log().set_sink(log_sink);
-    w.log().flush_each_line(interactive_script || o.log_file.has_value());
+    w.log().set_sink(out.log_sink);
+    w.log().flush_each_line(o.script == "-" || o.log_file.has_value());
     install_game(w);
 #ifdef __EMSCRIPTEN__
     web_expose(&w);
 #endif
+    return 0;
+}
 
-    // A window delivers its own events; a script, or a frame count, drives a run besides.
-    sdl_events window_events(*backend);
-    log_watch log_ok;
-    std::unique_ptr<script_player> player;
-    frame_budget budget(o.frames.value_or(60));
-    std::vector<event_source*> sources{&log_ok};
-    if (!backend->headless()) sources.push_back(&window_events);
-    const std::string dump_name = o.dump_file ? "the dump file " + quoted(*o.dump_file)
-                                              : std::string("the dump to standard output");
-    if (script)
-        sources.push_back((player = std::make_unique<script_player>(std::move(script), *dump_sink,
-                                                                    interactive_script, dump_name))
-                              .get());
-    else if (o.headless || o.frames)
-        sources.push_back(&budget);
-    event_sources events(sources);
-    sdl_pacer pacer(*backend);
-    frame_loop loop(w, events, pacer);
+// Ends the run as soon as the debug log cannot be written any more.
+class log_watch final : public event_source {
+public:
+    bool pump(world& w) override { return !w.log().failed(); }
+};
+
+// What drives the run's frames: a watch on the log, the window's own events, and the script
+// or a frame count. The script is read through before the world is made, so that a mistake in
+// it stops the run before a window opens.
+class run_events {
+public:
+    // Zero, or the run's exit status.
+    int read_script(const options& o) {
+        if (!o.script) return 0;
+        std::string error;
+        script_ = *o.script == "-"
+                      ? script_source::from_stream(game_script_language(), std::cin)
+                      : script_source::from_file(game_script_language(), *o.script, error);
+        return script_ ? 0 : fail(error);
+    }
+
+    event_source& sources(const options& o, sdl_backend& backend, const run_outputs& out) {
+        std::vector<event_source*> sources{&log_ok_};
+        if (!backend.headless()) sources.push_back(&window_.emplace(backend));
+        if (script_) {
+            player_ = std::make_unique<script_player>(std::move(script_), *out.dump_sink,
+                                                      *o.script == "-", out.dump_name);
+            sources.push_back(player_.get());
+        } else if (o.headless || o.frames) {
+            sources.push_back(&budget_.emplace(o.frames.value_or(60)));
+        }
+        return all_.emplace(std::move(sources));
+    }
+
+    const script_player* player() const { return player_.get(); }
+
+private:
+    std::unique_ptr<script_source> script_;
+    log_watch log_ok_;
+    std::optional<sdl_events> window_;
+    std::unique_ptr<script_player> player_;
+    std::optional<frame_budget> budget_;
+    std::optional<event_sources> all_;
+};
+
+int run(const options& o) {
+    run_outputs out;
+    run_events events;
+    run_world played;
+    if (const int status = open_outputs(o, out)) return status;
+    if (const int status = events.read_script(o)) return status;
+    if (const int status = played.make(o, out)) return status;
+
+    world& w = *played.game;
+    sdl_pacer pacer(*played.backend);
+    frame_loop loop(w, events.sources(o, *played.backend, out), pacer);
     loop.run();
 #ifdef __EMSCRIPTEN__
     web_expose(nullptr);
@@ -324,9 +373,10 @@ int run(const options& o) {
     w.log().flush();
     if (w.log().failed())
         return fail("cannot write the log file " + quoted(o.log_file.value_or("-")), 1);
+    const script_player* player = events.player();
     if (player && !player->error().empty()) return fail(player->error(), player->exit_status());
-    dump_sink->flush();
-    if (!*dump_sink) return fail("cannot write " + dump_name, 1);
+    out.dump_sink->flush();
+    if (!*out.dump_sink) return fail("cannot write " + out.dump_name, 1);
     return 0;
 }
 

@@ -1,14 +1,27 @@
 // Parses the command line strictly: an unknown option or a bad value is an error, never a guess.
 #include "runtime/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
+#include <vector>
 
 #include "runtime/escape.hpp"
-#include "runtime/script.hpp"
+#include "runtime/script_language.hpp"
 
 namespace blokkelo {
 
 namespace {
+
+// One option: its name, a second name if it has one, the value it takes as the usage shows it
+// (empty for an option that takes none), and how it is read into the options: an empty answer,
+// or the whole error the player sees.
+struct option_def {
+    std::string_view name;
+    std::string_view alias;
+    std::string value;
+    std::string (*read)(const std::string& value, options& into);
+};
 
 template <class T>
 bool parse_number(const std::string& text, T& out) {
@@ -25,95 +38,131 @@ bool parse_display(const std::string& text, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
+std::string got(const std::string& value) { return ", got '" + escaped(value) + "'"; }
+
+std::string read_frames(const std::string& v, options& o) {
+    long long n = 0;
+    if (!parse_number(v, n) || n < 0) return "--frames needs a whole number of frames" + got(v);
+    if (n > max_wait_frames)
+        return "--frames of more than " + std::to_string(max_wait_frames) + " frames" + got(v);
+    o.frames = n;
+    return "";
+}
+
+std::string read_display(const std::string& v, options& o) {
+    if (!parse_display(v, o.display_w, o.display_h))
+        return "--display needs WIDTHxHEIGHT in pixels, like 1920x1080" + got(v);
+    if (o.display_w > max_display_side || o.display_h > max_display_side)
+        return "--display of more than " + std::to_string(max_display_side) + " pixels a side" +
+               got(v);
+    return "";
+}
+
+// The platforms a run may be told to be, joined: "windows|android|ios" for the usage,
+// "windows, android or ios" for an error.
+std::string platform_choices(std::string_view between, std::string_view before_last) {
+    std::string out;
+    const auto all = choosable_platforms();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0) out += i + 1 == all.size() ? before_last : between;
+        out += platform_name(all[i]);
+    }
+    return out;
+}
+
+std::string read_platform(const std::string& v, options& o) {
+    const auto p = platform_from_name(v);
+    const auto choosable = choosable_platforms();
+    if (p && std::find(choosable.begin(), choosable.end(), *p) != choosable.end()) {
+        o.platform_override = p;
+        return "";
+    }
+    return "--platform must be " + platform_choices(", ", " or ") + got(v);
+}
+
+std::string read_seed(const std::string& v, options& o) {
+    std::uint64_t s = 0;
+    if (!parse_number(v, s)) return "--seed needs a whole number" + got(v);
+    o.seed = s;
+    return "";
+}
+
+// Options that take a text as it stands, and options that take nothing.
+template <auto field>
+std::string read_text(const std::string& v, options& o) {
+    o.*field = v;
+    return "";
+}
+template <auto field>
+std::string turn_on(const std::string&, options& o) {
+    o.*field = true;
+    return "";
+}
+
+const std::vector<option_def>& options_in_order() {
+    static const std::vector<option_def> table{
+        {"--headless", "", "", turn_on<&options::headless>},
+        {"--script", "", "FILE|-", read_text<&options::script>},
+        {"--frames", "", "N", read_frames},
+        {"--display", "", "WxH", read_display},
+        {"--platform", "", platform_choices("|", "|"), read_platform},
+        {"--data-dir", "", "DIR", read_text<&options::data_dir>},
+        {"--seed", "", "N", read_seed},
+        {"--log", "", "FILE", read_text<&options::log_file>},
+        {"--dump", "", "FILE", read_text<&options::dump_file>},
+        {"--help", "-h", "", turn_on<&options::help>},
+        {"--version", "", "", turn_on<&options::version>},
+    };
+    return table;
+}
+
+const option_def* find_option(const std::string& arg) {
+    for (const option_def& d : options_in_order())
+        if (arg == d.name || (!d.alias.empty() && arg == d.alias)) return &d;
+    return nullptr;
+}
+
 }  // namespace
 
+// The options in brackets after the program's name, on lines of at most 80 characters whose
+// continuations line up under the first option.
 std::string usage_text() {
-    return "usage: blokkelo [--headless] [--script FILE|-] [--frames N] [--display WxH]\n"
-           "                [--platform windows|android|ios] [--data-dir DIR] [--seed N]\n"
-           "                [--log FILE] [--dump FILE] [--help] [--version]\n";
+    const std::string head = "usage: blokkelo";
+    const std::string indent(head.size(), ' ');
+    std::string out = head;
+    std::size_t line_start = 0;
+    for (const option_def& d : options_in_order()) {
+        const std::string shown =
+            "[" + std::string(d.name) + (d.value.empty() ? "" : " " + d.value) + "]";
+        if (out.size() - line_start + 1 + shown.size() > 80) {
+            out += "\n";
+            line_start = out.size();
+            out += indent;
+        }
+        out += " " + shown;
+    }
+    return out + "\n";
 }
 
 parsed_options parse_command_line(const std::vector<std::string>& args) {
     parsed_options out;
-    options& o = out.opts;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
-                out.error = a + " needs a value";
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--script") {
-            if (!value(v)) return out;
-            o.script = v;
-        } else if (a == "--frames") {
-            if (!value(v)) return out;
-            long long n = 0;
-            if (!parse_number(v, n) || n < 0) {
-                out.error = "--frames needs a whole number of frames, got '" + escaped(v) + "'";
-                return out;
-            }
-            if (n > max_wait_frames) {
-                out.error = "--frames of more than " + std::to_string(max_wait_frames) +
-                            " frames, got '" + escaped(v) + "'";
-                return out;
-            }
-            o.frames = n;
-        } else if (a == "--display") {
-            if (!value(v)) return out;
-            if (!parse_display(v, o.display_w, o.display_h)) {
-                out.error = "--display needs WIDTHxHEIGHT in pixels, like 1920x1080, got '" +
-                            escaped(v) + "'";
-                return out;
-            }
-            if (o.display_w > max_display_side || o.display_h > max_display_side) {
-                out.error = "--display of more than " + std::to_string(max_display_side) +
-                            " pixels a side, got '" + escaped(v) + "'";
-                return out;
-            }
-        } else if (a == "--platform") {
-            if (!value(v)) return out;
-            if (v == "windows")
-                o.platform_override = platform::windows;
-            else if (v == "android")
-                o.platform_override = platform::android;
-            else if (v == "ios")
-                o.platform_override = platform::ios;
-            else {
-                out.error = "--platform must be windows, android or ios, got '" + escaped(v) + "'";
-                return out;
-            }
-        } else if (a == "--data-dir") {
-            if (!value(v)) return out;
-            o.data_dir = v;
-        } else if (a == "--seed") {
-            if (!value(v)) return out;
-            std::uint64_t s = 0;
-            if (!parse_number(v, s)) {
-                out.error = "--seed needs a whole number, got '" + escaped(v) + "'";
-                return out;
-            }
-            o.seed = s;
-        } else if (a == "--log") {
-            if (!value(v)) return out;
-            o.log_file = v;
-        } else if (a == "--dump") {
-            if (!value(v)) return out;
-            o.dump_file = v;
-        } else {
+        const option_def* d = find_option(a);
+        if (d == nullptr) {
             out.error = "unknown option '" + escaped(a) + "'";
             return out;
         }
+        std::string value;
+        if (!d->value.empty()) {
+            if (i + 1 >= args.size()) {
+                out.error = a + " needs a value";
+                return out;
+            }
+            value = args[++i];
+        }
+        out.error = d->read(value, out.opts);
+        if (!out.error.empty()) return out;
     }
     return out;
 }

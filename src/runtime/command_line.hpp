@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/world.hpp"
+#include "runtime/platform.hpp"
 
 namespace blokkelo {
 
@@ -35,6 +35,7 @@ struct parsed_options {
 
 parsed_options parse_command_line(const std::vector<std::string>& args);
 
+// The usage of --help, made from the table of options.
 std::string usage_text();
 
 }  // namespace blokkelo

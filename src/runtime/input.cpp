@@ -5,18 +5,6 @@
 
 namespace blokkelo {
 
-void input::pointer_down(double px, double py) {
-    queue_.push_back({event::type::down, px, py, {}});
-}
-void input::pointer_move(double px, double py) {
-    queue_.push_back({event::type::move, px, py, {}});
-}
-void input::pointer_up() { queue_.push_back({event::type::up, 0, 0, {}}); }
-void input::key_down(const std::string& name) {
-    queue_.push_back({event::type::key_down, 0, 0, name});
-}
-void input::key_up(const std::string& name) { queue_.push_back({event::type::key_up, 0, 0, name}); }
-
 bool input::key_held(const std::string& name) const {
     return std::find(keys_down_.begin(), keys_down_.end(), name) != keys_down_.end();
 }

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace blokkelo {
@@ -13,11 +14,24 @@ namespace blokkelo {
 // press on one frame and a release on the next: no tap is lost to a fast finger.
 class input {
 public:
-    void pointer_down(double px, double py);
-    void pointer_move(double px, double py);
-    void pointer_up();
-    void key_down(const std::string& name);
-    void key_up(const std::string& name);
+    // One raw event: the pointer goes down, moves or is let go (at a spot in display pixels), or
+    // a key named as in keys.hpp goes down or up.
+    struct event {
+        enum class type { down, move, up, key_down, key_up };
+        type what = type::move;
+        double x = 0;
+        double y = 0;
+        std::string key;
+
+        static event down(double x, double y) { return {type::down, x, y, {}}; }
+        static event move(double x, double y) { return {type::move, x, y, {}}; }
+        static event up() { return {type::up, 0, 0, {}}; }
+        static event key_down(std::string name) { return {type::key_down, 0, 0, std::move(name)}; }
+        static event key_up(std::string name) { return {type::key_up, 0, 0, std::move(name)}; }
+    };
+
+    // Queues an event for the frames to take.
+    void push(event e) { queue_.push_back(std::move(e)); }
 
     // Called by the runtime at the start of every frame.
     void begin_frame();
@@ -34,12 +48,6 @@ public:
     bool key_held(const std::string& name) const;
 
 private:
-    struct event {
-        enum class type { down, move, up, key_down, key_up } what;
-        double x = 0;
-        double y = 0;
-        std::string key;
-    };
     std::deque<event> queue_;
     double x_ = 0;
     double y_ = 0;

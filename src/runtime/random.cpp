@@ -1,8 +1,6 @@
 // Seeding and uniform picks for the game's random generator.
 #include "runtime/random.hpp"
 
-#include <chrono>
-
 namespace blokkelo {
 
 void random_source::fix_seed(std::uint64_t seed) {
@@ -12,8 +10,7 @@ void random_source::fix_seed(std::uint64_t seed) {
 
 void random_source::seed_from_clock() {
     if (fixed_) return;
-    engine_.seed(static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    engine_.seed(clock_->ticks());
 }
 
 int random_source::range(int lo, int hi) {

@@ -6,12 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/services.hpp"
+
 namespace blokkelo {
 
 class random_source {
 public:
     explicit random_source(std::uint64_t seed = 1) : engine_(seed) {}
 
+    // The clock whose ticks seed_from_clock takes: the machine's unless told otherwise. The
+    // world hands on the clock it is given.
+    void use_clock(const clock_source& clock) { clock_ = &clock; }
     // Fixes the seed for the whole run: later clock reseeds keep the sequence going instead.
     void fix_seed(std::uint64_t seed);
     void seed_from_clock();
@@ -35,6 +40,7 @@ public:
 
 private:
     std::mt19937_64 engine_;
+    const clock_source* clock_ = &machine_clock();
     bool fixed_ = false;
 };
 

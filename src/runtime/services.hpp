@@ -1,6 +1,7 @@
-// The services a platform gives the runtime beside drawing: music, events and frame pacing.
+// The services a platform gives the runtime beside drawing: music, the clock, events and pacing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,16 +51,37 @@ struct local_time {
     int second = 0;
 };
 
+// The wall clock, and the ticks that seed the random generator when the game asks for a seed
+// from the clock.
 class clock_source {
 public:
     virtual ~clock_source() = default;
     virtual local_time now() const = 0;
+    // A number that differs from one call to the next on a running machine.
+    virtual std::uint64_t ticks() const = 0;
 };
 
 // The machine's own clock in its own time zone.
 class system_clock : public clock_source {
 public:
     local_time now() const override;
+    std::uint64_t ticks() const override;
+};
+
+// One system_clock for everything that does not say otherwise.
+const clock_source& machine_clock();
+
+// A clock stopped at one moment, for tests and the soak run: screenshot names and the seeds
+// taken from the clock repeat from run to run.
+class fixed_clock : public clock_source {
+public:
+    explicit fixed_clock(local_time at = {}, std::uint64_t ticks = 0) : at_(at), ticks_(ticks) {}
+    local_time now() const override { return at_; }
+    std::uint64_t ticks() const override { return ticks_; }
+
+private:
+    local_time at_;
+    std::uint64_t ticks_;
 };
 
 // Where a frame's outside events come from: a window, a script, a frame budget. The loop asks

@@ -26,20 +26,6 @@ struct world::async_event {
     nlohmann::json record;
 };
 
-std::string_view platform_name(platform p) {
-    switch (p) {
-        case platform::windows:
-            return "windows";
-        case platform::android:
-            return "android";
-        case platform::ios:
-            return "ios";
-        case platform::web:
-            return "web";
-    }
-    return "windows";
-}
-
 view_mapping view_mapping::fit(const rect& camera, int display_w, int display_h) {
     view_mapping m;
     m.camera = camera;

@@ -15,14 +15,11 @@
 #include "runtime/geometry.hpp"
 #include "runtime/input.hpp"
 #include "runtime/log.hpp"
+#include "runtime/platform.hpp"
 #include "runtime/random.hpp"
 #include "runtime/services.hpp"
 
 namespace blokkelo {
-
-// The web is a browser page: no window to close, and the page decides the display size.
-enum class platform { windows, android, ios, web };
-std::string_view platform_name(platform p);
 
 class world;
 
@@ -210,7 +207,11 @@ public:
     // The folder the game was started in, as the platform reports it (screenshots go there).
     void set_working_dir(std::string dir) { working_dir_ = std::move(dir); }
     const std::string& working_dir() const { return working_dir_; }
-    void set_clock(const clock_source* c) { clock_ = c != nullptr ? c : &system_clock_; }
+    // The wall clock, which also seeds the game's random picks from the clock.
+    void set_clock(const clock_source* c) {
+        clock_ = c != nullptr ? c : &system_clock_;
+        rng_.use_clock(*clock_);
+    }
     local_time local_now() const { return clock_->now(); }
     void end_game() { ended_ = true; }
     bool ended() const { return ended_; }

@@ -7,24 +7,15 @@
 
 #include <string>
 
+#include "dummy_window.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 
 namespace blokkelo {
 namespace {
 
-class window_backend : public ::testing::Test {
+class window_backend : public test_support::dummy_window_test {
 protected:
-    static void SetUpTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "dummy", 1); }
-    static void TearDownTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "", 1); }
-
-    window_backend() : b(options()) {}
-    static sdl_options options() {
-        sdl_options o;
-        o.window_w = 320;
-        o.window_h = 180;
-        o.asset_dir = BLOKKELO_ASSET_DIR;
-        return o;
-    }
+    window_backend() : b(small_window()) {}
     view_mapping mapping() const { return view_mapping::fit({0, 0, 1920, 1080}, 320, 180); }
     // One frame of a red box at x on a green backdrop, as a game's draw phase would send it.
     void frame(double x, colour backdrop = {40, 160, 60}) {

@@ -20,6 +20,8 @@ namespace blokkelo::soak {
 
 namespace {
 
+using event = input::event;
+
 // How much more (or less) often than an ordinary button the monkey goes for a kind. Leaving
 // buttons are rare enough that a board is often played to its end, and the buttons that close
 // an overlay or a popup common enough that those do not fill the whole run.
@@ -57,25 +59,7 @@ void monkey::before_frame(world& w) {
     display_h_ = w.backend_ref().display_height();
     if (plan_.empty()) plan(w);
     input& in = w.raw_input();
-    for (const raw_event& e : plan_.front()) {
-        switch (e.what) {
-            case raw_event::type::down:
-                in.pointer_down(e.x, e.y);
-                break;
-            case raw_event::type::move:
-                in.pointer_move(e.x, e.y);
-                break;
-            case raw_event::type::up:
-                in.pointer_up();
-                break;
-            case raw_event::type::key_down:
-                in.key_down(e.key);
-                break;
-            case raw_event::type::key_up:
-                in.key_up(e.key);
-                break;
-        }
-    }
+    for (const input::event& e : plan_.front()) in.push(e);
     plan_.pop_front();
 }
 
@@ -110,26 +94,27 @@ void monkey::plan_tap(point p, const std::string& what) {
             std::to_string(static_cast<int>(p.y)) + ")";
     const double style = unit();
     if (style < 0.10) {
-        plan_.push_back({{raw_event::type::down, p.x, p.y, {}}, {raw_event::type::up, 0, 0, {}}});
+        plan_.push_back({event::down(p.x, p.y), event::up()});
     } else {
         const bool slide = style > 0.95;
         const bool second_finger = style > 0.92 && !slide;
         const int hold = style < 0.85 ? between(1, 4) : between(5, 45);
-        plan_.push_back({{raw_event::type::down, p.x, p.y, {}}});
+        plan_.push_back({event::down(p.x, p.y)});
         const double dx = slide ? between(-4.0, 4.0) : 0;
         const double dy = slide ? between(-4.0, 4.0) : 0;
         const int second_at = between(1, hold);
         for (int i = 1; i < hold; ++i) {
             frame_events now;
-            if (slide) now.push_back({raw_event::type::move, p.x + dx * i, p.y + dy * i, {}});
+            if (slide) now.push_back(event::move(p.x + dx * i, p.y + dy * i));
             if (second_finger && i == second_at)
-                now.push_back({raw_event::type::down,
+                // Braced, so that the two picks are made in order and a seed repeats the run.
+                now.push_back({event::type::down,
                                between(0.0, display_w_ - 1),
                                between(0.0, display_h_ - 1),
                                {}});
             plan_.push_back(std::move(now));
         }
-        plan_.push_back({{raw_event::type::up, 0, 0, {}}});
+        plan_.push_back({event::up()});
     }
     idle(between(0, 5));
 }
@@ -145,7 +130,7 @@ void monkey::plan_hover() {
     for (int i = 0; i < frames; ++i) {
         x = std::clamp(x + between(-40.0, 40.0), 0.0, display_w_ - 1);
         y = std::clamp(y + between(-40.0, 40.0), 0.0, display_h_ - 1);
-        plan_.push_back({{raw_event::type::move, x, y, {}}});
+        plan_.push_back({event::move(x, y)});
     }
 }
 
@@ -171,17 +156,15 @@ void monkey::plan_drag(bool along_strip) {
             ", " + std::to_string(static_cast<int>(y1)) + ")";
     // Now and then the other hand hits the space bar halfway.
     const bool key_too = unit() < 0.05;
-    plan_.push_back({{raw_event::type::down, x0, y0, {}}});
+    plan_.push_back({event::down(x0, y0)});
     for (int i = 1; i <= frames; ++i) {
         const double t = static_cast<double>(i) / frames;
-        plan_.push_back({{raw_event::type::move, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, {}}});
-        if (key_too && i == frames / 2)
-            plan_.back().push_back({raw_event::type::key_down, 0, 0, "space"});
-        if (key_too && i == frames / 2 + 1)
-            plan_.back().push_back({raw_event::type::key_up, 0, 0, "space"});
+        plan_.push_back({event::move(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)});
+        if (key_too && i == frames / 2) plan_.back().push_back(event::key_down("space"));
+        if (key_too && i == frames / 2 + 1) plan_.back().push_back(event::key_up("space"));
     }
     if (unit() < 0.3) idle(between(1, 15));
-    plan_.push_back({{raw_event::type::up, 0, 0, {}}});
+    plan_.push_back({event::up()});
     idle(between(0, 8));
 }
 
@@ -193,9 +176,9 @@ void monkey::plan_key() {
             ? favourite_keys[static_cast<std::size_t>(between(0, 2))]
             : all[static_cast<std::size_t>(between(0, static_cast<int>(all.size()) - 1))]);
     move_ = "key " + key;
-    plan_.push_back({{raw_event::type::key_down, 0, 0, key}});
+    plan_.push_back({event::key_down(key)});
     idle(between(0, 5));
-    plan_.push_back({{raw_event::type::key_up, 0, 0, key}});
+    plan_.push_back({event::key_up(key)});
     idle(between(0, 5));
 }
 

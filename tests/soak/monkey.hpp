@@ -40,13 +40,7 @@ public:
     const std::string& current_move() const { return move_; }
 
 private:
-    struct raw_event {
-        enum class type { down, move, up, key_down, key_up } what = type::down;
-        double x = 0;
-        double y = 0;
-        std::string key;
-    };
-    using frame_events = std::vector<raw_event>;
+    using frame_events = std::vector<input::event>;
 
     struct point {
         double x = 0;  // display pixels

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -76,15 +77,11 @@ std::optional<options> parse(int argc, char** argv) {
             seeded = true;
             ++i;
         } else if (a == "--platform" && value != nullptr) {
-            const std::string_view p = value;
-            if (p == "android")
-                o.where = platform::android;
-            else if (p == "windows")
-                o.where = platform::windows;
-            else if (p == "ios")
-                o.where = platform::ios;
-            else
+            const auto p = platform_from_name(value);
+            const auto choosable = choosable_platforms();
+            if (!p || std::find(choosable.begin(), choosable.end(), *p) == choosable.end())
                 return std::nullopt;
+            o.where = *p;
             ++i;
         } else if (a == "--plant" && value != nullptr && find_fault(value) != nullptr) {
             o.fault = find_fault(value);
@@ -143,12 +140,6 @@ public:
 
 private:
     std::string path_;
-};
-
-// A wall clock stopped at one moment, so screenshot names repeat from run to run.
-class stopped_clock : public clock_source {
-public:
-    local_time now() const override { return {2026, 6, 1, 10, 30, 0}; }
 };
 
 // Each world of the run draws its game's random numbers from a seed of its own.
@@ -303,7 +294,8 @@ int run(const options& o) {
         std::cerr << "soak: cannot make a temporary folder\n";
         return 2;
     }
-    stopped_clock clock;
+    // Stopped at one moment, so screenshot names repeat from run to run.
+    const fixed_clock clock{{2026, 6, 1, 10, 30, 0}};
     monkey m(o.seed);
     rules r;
     planted_fault fault(o.fault);

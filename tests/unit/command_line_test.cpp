@@ -162,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"platform_unknown",
                  {"--platform", "linux"},
                  "--platform must be windows, android or ios, got 'linux'"},
+        // The browser build is the web platform by itself; a run is never told to be it.
+        bad_case{"platform_web",
+                 {"--platform", "web"},
+                 "--platform must be windows, android or ios, got 'web'"},
         bad_case{"platform_capitalised",
                  {"--platform", "Android"},
                  "--platform must be windows, android or ios, got 'Android'"},
@@ -240,11 +244,19 @@ INSTANTIATE_TEST_SUITE_P(
                       echo_case{"largest_code_point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(command_line, usage_names_every_option_the_parser_takes) {
-    const std::string usage = usage_text();
-    for (const char* opt : {"--headless", "--script", "--frames", "--display", "--platform",
-                            "--data-dir", "--seed", "--log", "--dump", "--help", "--version"})
-        EXPECT_NE(usage.find(opt), std::string::npos) << opt << " is missing from the usage text";
+// README and the design quote this text: it changes only with them.
+TEST(command_line, usage_lists_every_option_in_its_fixed_wording) {
+    EXPECT_EQ(usage_text(),
+              "usage: blokkelo [--headless] [--script FILE|-] [--frames N] [--display WxH]\n"
+              "                [--platform windows|android|ios] [--data-dir DIR] [--seed N]\n"
+              "                [--log FILE] [--dump FILE] [--help] [--version]\n");
+}
+
+TEST(platform_names, name_every_platform_and_nothing_else) {
+    for (platform p : {platform::windows, platform::android, platform::ios, platform::web})
+        EXPECT_EQ(platform_from_name(platform_name(p)), p) << platform_name(p);
+    for (const char* name : {"", "linux", "Windows", "web "})
+        EXPECT_EQ(platform_from_name(name), std::nullopt) << "'" << name << "' named a platform";
 }
 
 }  // namespace

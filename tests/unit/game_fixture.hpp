@@ -72,9 +72,9 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) w.step();
     }
-    void down(double x, double y) { w.raw_input().pointer_down(x, y); }
-    void move(double x, double y) { w.raw_input().pointer_move(x, y); }
-    void up() { w.raw_input().pointer_up(); }
+    void down(double x, double y) { w.raw_input().push(input::event::down(x, y)); }
+    void move(double x, double y) { w.raw_input().push(input::event::move(x, y)); }
+    void up() { w.raw_input().push(input::event::up()); }
     // A finger down for two frames and up for two frames, as the script's tap.
     void tap(double x, double y) {
         down(x, y);

@@ -15,21 +15,11 @@ namespace {
 
 using keys = std::vector<std::string>;
 
-struct raw_event {
-    enum class type { down, move, up, key_down, key_up } what;
-    double x = 0;
-    double y = 0;
-    std::string key;
-};
-raw_event down(double x, double y) { return {raw_event::type::down, x, y, {}}; }
-raw_event move(double x, double y) { return {raw_event::type::move, x, y, {}}; }
-raw_event up() { return {raw_event::type::up, 0, 0, {}}; }
-raw_event key_down(std::string k) { return {raw_event::type::key_down, 0, 0, std::move(k)}; }
-raw_event key_up(std::string k) { return {raw_event::type::key_up, 0, 0, std::move(k)}; }
+using event = input::event;
 
 // What one frame should see after the events queued before it.
 struct frame_expect {
-    std::vector<raw_event> queued;
+    std::vector<event> queued;
     bool held = false;
     bool went_down = false;
     bool released = false;
@@ -52,25 +42,7 @@ TEST_P(input_frames, each_frame_sees_the_expected_edges) {
     int n = 0;
     for (const auto& f : GetParam().frames) {
         ++n;
-        for (const auto& e : f.queued) {
-            switch (e.what) {
-                case raw_event::type::down:
-                    in.pointer_down(e.x, e.y);
-                    break;
-                case raw_event::type::move:
-                    in.pointer_move(e.x, e.y);
-                    break;
-                case raw_event::type::up:
-                    in.pointer_up();
-                    break;
-                case raw_event::type::key_down:
-                    in.key_down(e.key);
-                    break;
-                case raw_event::type::key_up:
-                    in.key_up(e.key);
-                    break;
-            }
-        }
+        for (const auto& e : f.queued) in.push(e);
         in.begin_frame();
         SCOPED_TRACE("frame " + std::to_string(n));
         EXPECT_EQ(in.held(), f.held) << "button state is wrong";
@@ -89,57 +61,92 @@ INSTANTIATE_TEST_SUITE_P(
     sequences, input_frames,
     ::testing::Values(
         input_case{"down_and_up_between_two_frames",
-                   {{{down(10, 20), up()}, true, true, false, 10, 20},
+                   {{{event::down(10, 20), event::up()}, true, true, false, 10, 20},
                     {{}, false, false, true, 10, 20},
                     {{}, false, false, false, 10, 20}}},
         input_case{"went_down_only_on_first_held_frame",
-                   {{{down(5, 6)}, true, true, false, 5, 6},
+                   {{{event::down(5, 6)}, true, true, false, 5, 6},
                     {{}, true, false, false, 5, 6},
                     {{}, true, false, false, 5, 6}}},
-        input_case{"motion_after_press_waits_with_the_release",
-                   {{{down(10, 20), move(30, 40), up()}, true, true, false, 10, 20},
-                    {{}, false, false, true, 30, 40}}},
-        input_case{"moves_in_one_frame_apply_in_order",
-                   {{{move(1, 2), move(3, 4), move(5, 6)}, false, false, false, 5, 6},
-                    {{move(7, 8), move(1, 1), down(2, 3)}, true, true, false, 2, 3}}},
+        input_case{
+            "motion_after_press_waits_with_the_release",
+            {{{event::down(10, 20), event::move(30, 40), event::up()}, true, true, false, 10, 20},
+             {{}, false, false, true, 30, 40}}},
+        input_case{
+            "moves_in_one_frame_apply_in_order",
+            {{{event::move(1, 2), event::move(3, 4), event::move(5, 6)}, false, false, false, 5, 6},
+             {{event::move(7, 8), event::move(1, 1), event::down(2, 3)}, true, true, false, 2, 3}}},
         input_case{"double_tap_queued_at_once_takes_four_frames",
-                   {{{down(1, 1), up(), down(2, 2), up()}, true, true, false, 1, 1},
+                   {{{event::down(1, 1), event::up(), event::down(2, 2), event::up()},
+                     true,
+                     true,
+                     false,
+                     1,
+                     1},
                     {{}, false, false, true, 1, 1},
                     {{}, true, true, false, 2, 2},
                     {{}, false, false, true, 2, 2},
                     {{}, false, false, false, 2, 2}}},
         input_case{"down_while_held_moves_but_is_no_new_press",
-                   {{{down(1, 1)}, true, true, false, 1, 1},
-                    {{down(4, 4)}, true, false, false, 4, 4},
-                    {{up(), up()}, false, false, true, 4, 4},
+                   {{{event::down(1, 1)}, true, true, false, 1, 1},
+                    {{event::down(4, 4)}, true, false, false, 4, 4},
+                    {{event::up(), event::up()}, false, false, true, 4, 4},
                     {{}, false, false, false, 4, 4}}},
-        input_case{"up_without_press_is_ignored", {{{up()}, false, false, false, 0, 0}}},
-        input_case{"key_down_and_up_between_two_frames",
-                   {{{key_down("a"), key_up("a")}, false, false, false, 0, 0, {"a"}, {}},
-                    {{}, false, false, false, 0, 0, {}, {"a"}},
-                    {{}, false, false, false, 0, 0, {}, {}}}},
+        input_case{"up_without_press_is_ignored", {{{event::up()}, false, false, false, 0, 0}}},
         input_case{
-            "different_keys_change_in_the_same_frame",
-            {{{key_down("space"), key_down("q")}, false, false, false, 0, 0, {"space", "q"}, {}},
-             {{key_up("q"), key_up("space")}, false, false, false, 0, 0, {}, {"q", "space"}}}},
-        input_case{"repeated_key_down_and_stray_key_up_are_ignored",
-                   {{{key_down("a"), key_up("b")}, false, false, false, 0, 0, {"a"}, {}},
-                    {{key_down("a")}, false, false, false, 0, 0, {}, {}}}},
+            "key_down_and_up_between_two_frames",
+            {{{event::key_down("a"), event::key_up("a")}, false, false, false, 0, 0, {"a"}, {}},
+             {{}, false, false, false, 0, 0, {}, {"a"}},
+             {{}, false, false, false, 0, 0, {}, {}}}},
+        input_case{"different_keys_change_in_the_same_frame",
+                   {{{event::key_down("space"), event::key_down("q")},
+                     false,
+                     false,
+                     false,
+                     0,
+                     0,
+                     {"space", "q"},
+                     {}},
+                    {{event::key_up("q"), event::key_up("space")},
+                     false,
+                     false,
+                     false,
+                     0,
+                     0,
+                     {},
+                     {"q", "space"}}}},
+        input_case{
+            "repeated_key_down_and_stray_key_up_are_ignored",
+            {{{event::key_down("a"), event::key_up("b")}, false, false, false, 0, 0, {"a"}, {}},
+             {{event::key_down("a")}, false, false, false, 0, 0, {}, {}}}},
         input_case{"key_and_button_change_together",
-                   {{{down(3, 3), key_down("escape")}, true, true, false, 3, 3, {"escape"}, {}}}},
-        input_case{
-            "a_held_back_key_holds_back_later_pointer_events",
-            {{{key_down("a"), key_up("a"), down(9, 9)}, false, false, false, 0, 0, {"a"}, {}},
-             {{}, true, true, false, 9, 9, {}, {"a"}}}}),
+                   {{{event::down(3, 3), event::key_down("escape")},
+                     true,
+                     true,
+                     false,
+                     3,
+                     3,
+                     {"escape"},
+                     {}}}},
+        input_case{"a_held_back_key_holds_back_later_pointer_events",
+                   {{{event::key_down("a"), event::key_up("a"), event::down(9, 9)},
+                     false,
+                     false,
+                     false,
+                     0,
+                     0,
+                     {"a"},
+                     {}},
+                    {{}, true, true, false, 9, 9, {}, {"a"}}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(input, key_held_follows_presses_and_releases) {
     input in;
-    in.key_down("a");
+    in.push(event::key_down("a"));
     in.begin_frame();
     EXPECT_TRUE(in.key_held("a"));
     EXPECT_FALSE(in.key_held("b"));
-    in.key_up("a");
+    in.push(event::key_up("a"));
     in.begin_frame();
     EXPECT_FALSE(in.key_held("a")) << "a released key still reads as held";
 }
@@ -163,7 +170,7 @@ TEST_P(pointer_mapping, display_pixels_map_to_screen_and_gui_units) {
     null_backend b(p.display_w, p.display_h);
     world w(b);
     w.view() = p.camera;
-    w.raw_input().pointer_move(p.px, p.py);
+    w.raw_input().push(event::move(p.px, p.py));
     w.step();
     EXPECT_NEAR(w.pointer_x(), p.sx, 1e-9) << "scale or letterbox offset is wrong";
     EXPECT_NEAR(w.pointer_y(), p.sy, 1e-9);

@@ -64,9 +64,9 @@ protected:
     // The box spans x 450..550 and y 370..430.
     par_button_test() : b(w.create<test_button>(500, 400, 0)) { w.log().keep_lines(true); }
 
-    void down(double x = 500, double y = 400) { w.raw_input().pointer_down(x, y); }
-    void move(double x, double y) { w.raw_input().pointer_move(x, y); }
-    void up() { w.raw_input().pointer_up(); }
+    void down(double x = 500, double y = 400) { w.raw_input().push(input::event::down(x, y)); }
+    void move(double x, double y) { w.raw_input().push(input::event::move(x, y)); }
+    void up() { w.raw_input().push(input::event::up()); }
     void run(int n) {
         for (int i = 0; i < n; ++i) w.step();
     }
@@ -347,8 +347,8 @@ TEST(par_button_art, hit_box_comes_from_the_sprite_and_draw_uses_the_scale) {
     auto& b = w.create<art_button>(1000, 500, 0);
     EXPECT_EQ(b.width, 200) << "the hit box did not take the sprite's size";
     EXPECT_EQ(b.height, 80);
-    w.raw_input().pointer_down(1100, 540);  // the corner of the sprite's box
-    w.raw_input().pointer_up();
+    w.raw_input().push(input::event::down(1100, 540));  // the corner of the sprite's box
+    w.raw_input().push(input::event::up());
     w.step();
     w.step();
     w.step();
@@ -368,8 +368,8 @@ TEST(par_button_gui, gui_buttons_test_the_pointer_in_gui_units) {
     w.view().x = 5000;  // the screen's view is far away; a GUI button ignores it
     auto& b = w.create<test_button>(500, 400, 0);
     b.on_gui = 1;
-    w.raw_input().pointer_down(250, 200);  // half the display = GUI (500, 400)
-    w.raw_input().pointer_up();
+    w.raw_input().push(input::event::down(250, 200));  // half the display = GUI (500, 400)
+    w.raw_input().push(input::event::up());
     w.step();
     w.step();
     EXPECT_EQ(b.clicks, 1) << "a GUI button used screen coordinates";

@@ -61,12 +61,12 @@ public:
         } else {
             input& in = w.raw_input();
             const std::int64_t next = w.frame() + 1;
-            if (next == 200) in.pointer_down(960, 560);  // the selection card
-            if (next == 203) in.pointer_up();
-            if (next == 240) in.pointer_down(1500, 540);  // a flick to the left
+            if (next == 200) in.push(input::event::down(960, 560));  // the selection card
+            if (next == 203) in.push(input::event::up());
+            if (next == 240) in.push(input::event::down(1500, 540));  // a flick to the left
             for (int f = 241; f <= 246; ++f)
-                if (next == f) in.pointer_move(1500 - 120.0 * (f - 240), 540);
-            if (next == 247) in.pointer_up();
+                if (next == f) in.push(input::event::move(1500 - 120.0 * (f - 240), 540));
+            if (next == 247) in.push(input::event::up());
         }
         return pump_++ < pumps_;
     }
@@ -114,8 +114,9 @@ TEST(pause, a_run_away_three_times_goes_on_frame_for_frame_as_one_never_away) {
 TEST(pause, suspend_and_resume_script_commands_stop_and_start_the_frames) {
     game_run run("script");
     std::string error;
+    const script_language language;
     auto source = script_source::from_lines(
-        {"wait 10", "suspend", "wait 500", "dump", "resume", "wait 5", "dump"}, error);
+        language, {"wait 10", "suspend", "wait 500", "dump", "resume", "wait 5", "dump"}, error);
     ASSERT_TRUE(source) << error;
     std::ostringstream dumps;
     script_player player(std::move(source), dumps, false);

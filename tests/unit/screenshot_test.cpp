@@ -52,12 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "d/Screens/10_10_2030_10_10_10.png"}),
     [](const auto& info) { return info.param.name; });
 
-class fixed_clock : public clock_source {
-public:
-    local_time now() const override { return t; }
-    local_time t{2026, 6, 4, 9, 5, 3};
-};
-
 struct screen_case {
     std::string name;
     friend std::ostream& operator<<(std::ostream& o, const screen_case& c) { return o << c.name; }
@@ -75,23 +69,23 @@ protected:
         frames(2);
     }
     std::string expected() const { return (data_dir / "Screens" / "4_6_2026_9_5_3.png").string(); }
-    fixed_clock clock;
+    fixed_clock clock{{2026, 6, 4, 9, 5, 3}};
 };
 
 TEST_P(screenshot_key, s_saves_the_screen_once_per_press_in_a_folder_made_for_it) {
     ASSERT_EQ(w.screen_name(), GetParam().screen);
     ASSERT_FALSE(std::filesystem::exists(data_dir / "Screens"));
 
-    w.raw_input().key_down("s");
+    w.raw_input().push(input::event::key_down("s"));
     frames(30);  // held: no repeat
-    w.raw_input().key_up("s");
+    w.raw_input().push(input::event::key_up("s"));
     frames(1);
     ASSERT_EQ(backend.saved(), std::vector<std::string>{expected()});
     EXPECT_TRUE(std::filesystem::is_directory(data_dir / "Screens"));
 
     // A second press in the same second saves to the same file again.
-    w.raw_input().key_down("s");
-    w.raw_input().key_up("s");
+    w.raw_input().push(input::event::key_down("s"));
+    w.raw_input().push(input::event::key_up("s"));
     frames(2);
     EXPECT_EQ(backend.saved(), (std::vector<std::string>{expected(), expected()}));
     EXPECT_EQ(w.screen_name(), GetParam().screen) << "the key must not change the screen";
@@ -109,8 +103,8 @@ class screenshot_elsewhere : public testing::game_test {};
 TEST_F(screenshot_elsewhere, the_splash_screens_take_no_screenshot) {
     w.set_working_dir(data_dir.string());
     frames(30);
-    w.raw_input().key_down("s");
-    w.raw_input().key_up("s");
+    w.raw_input().push(input::event::key_down("s"));
+    w.raw_input().push(input::event::key_up("s"));
     frames(2);
     EXPECT_TRUE(backend.saved().empty());
 }
@@ -121,8 +115,8 @@ TEST_F(screenshot_elsewhere, a_screenshot_that_cannot_be_saved_leaves_the_game_p
     std::ofstream(blocked) << "x";
     w.set_working_dir(blocked.string());
     launch();
-    w.raw_input().key_down("s");
-    w.raw_input().key_up("s");
+    w.raw_input().push(input::event::key_down("s"));
+    w.raw_input().push(input::event::key_up("s"));
     frames(2);
     frames(40);  // the menu's cards settle
     tap_on<but1_menu>();

@@ -1,5 +1,7 @@
 // Tests of the automation script: line parsing, the lazy stream source and the runner.
 #include "runtime/script.hpp"
+
+#include "app/script_verbs.hpp"
 #include "runtime/frame_loop.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,10 @@
 namespace blokkelo {
 namespace {
 
-using type = script_command::type;
+std::optional<script_command> parse_script_line(const std::string& line, int number,
+                                                std::string& error) {
+    return game_script_language().parse(line, number, error);
+}
 
 // ---- parsing: good lines ------------------------------------------------------------------
 
@@ -26,7 +32,7 @@ struct good_line {
     std::string name;
     friend std::ostream& operator<<(std::ostream& o, const good_line& c) { return o << c.name; }
     std::string line;
-    type what;
+    std::string_view what;
     long long count = 0;
     double x = 0;
     double y = 0;
@@ -41,7 +47,7 @@ TEST_P(script_good_line, parses_into_the_command) {
     auto c = parse_script_line(p.line, 12, error);
     ASSERT_TRUE(c.has_value()) << "'" << p.line << "' was rejected: " << error;
     EXPECT_TRUE(error.empty()) << error;
-    EXPECT_EQ(c->what, p.what) << "parsed as the wrong command";
+    EXPECT_EQ(c->name(), p.what) << "parsed as the wrong command";
     EXPECT_EQ(c->count, p.count);
     EXPECT_DOUBLE_EQ(c->x, p.x);
     EXPECT_DOUBLE_EQ(c->y, p.y);
@@ -52,26 +58,24 @@ TEST_P(script_good_line, parses_into_the_command) {
 INSTANTIATE_TEST_SUITE_P(
     commands, script_good_line,
     ::testing::Values(
-        good_line{"wait", "wait 30", type::wait, 30},
-        good_line{"wait_zero", "wait 0", type::wait, 0},
-        good_line{"down", "down 960 540", type::down, 0, 960, 540},
-        good_line{"move_fractional", "move 10.5 0", type::move, 0, 10.5, 0},
-        good_line{"up", "up", type::up},
-        good_line{"tap", "tap 1919 1079", type::tap, 0, 1919, 1079},
-        good_line{"key_space", "key space", type::key, 0, 0, 0, "space"},
-        good_line{"keydown_escape", "keydown escape", type::keydown, 0, 0, 0, "escape"},
-        good_line{"keyup_letter", "keyup q", type::keyup, 0, 0, 0, "q"},
-        good_line{"key_digit", "key 7", type::key, 0, 0, 0, "7"},
-        good_line{"wait_at_limit", "wait 10000000", type::wait, 10000000},
-        good_line{"line_at_limit", "shot " + std::string(4091, 'x'), type::shot, 0, 0, 0,
+        good_line{"wait", "wait 30", "wait", 30}, good_line{"wait_zero", "wait 0", "wait", 0},
+        good_line{"down", "down 960 540", "down", 0, 960, 540},
+        good_line{"move_fractional", "move 10.5 0", "move", 0, 10.5, 0},
+        good_line{"up", "up", "up"}, good_line{"tap", "tap 1919 1079", "tap", 0, 1919, 1079},
+        good_line{"key_space", "key space", "key", 0, 0, 0, "space"},
+        good_line{"keydown_escape", "keydown escape", "keydown", 0, 0, 0, "escape"},
+        good_line{"keyup_letter", "keyup q", "keyup", 0, 0, 0, "q"},
+        good_line{"key_digit", "key 7", "key", 0, 0, 0, "7"},
+        good_line{"wait_at_limit", "wait 10000000", "wait", 10000000},
+        good_line{"line_at_limit", "shot " + std::string(4091, 'x'), "shot", 0, 0, 0,
                   std::string(4091, 'x')},
-        good_line{"suspend", "suspend", type::suspend}, good_line{"resume", "resume", type::resume},
-        good_line{"shot_path_with_spaces", "shot out/my shots/board 1.png", type::shot, 0, 0, 0,
+        good_line{"suspend", "suspend", "suspend"}, good_line{"resume", "resume", "resume"},
+        good_line{"shot_path_with_spaces", "shot out/my shots/board 1.png", "shot", 0, 0, 0,
                   "out/my shots/board 1.png"},
-        good_line{"shot_trimmed", "  shot \t a b.png \t ", type::shot, 0, 0, 0, "a b.png"},
-        good_line{"dump", "dump", type::dump}, good_line{"crlf", "tap 5 6\r", type::tap, 0, 5, 6},
-        good_line{"crlf_shot", "shot x.png\r", type::shot, 0, 0, 0, "x.png"},
-        good_line{"extra_whitespace", "\t down   7    8  ", type::down, 0, 7, 8}),
+        good_line{"shot_trimmed", "  shot \t a b.png \t ", "shot", 0, 0, 0, "a b.png"},
+        good_line{"dump", "dump", "dump"}, good_line{"crlf", "tap 5 6\r", "tap", 0, 5, 6},
+        good_line{"crlf_shot", "shot x.png\r", "shot", 0, 0, 0, "x.png"},
+        good_line{"extra_whitespace", "\t down   7    8  ", "down", 0, 7, 8}),
     [](const auto& info) { return info.param.name; });
 
 TEST(script_parse, blank_lines_and_comments_give_no_command_and_no_error) {
@@ -148,19 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(script_source, lines_are_checked_whole_before_the_run) {
     std::string error;
-    auto bad = script_source::from_lines({"wait 1", "", "# note", "tap 1 2", "jump"}, error);
+    auto bad = script_source::from_lines(game_script_language(),
+                                         {"wait 1", "", "# note", "tap 1 2", "jump"}, error);
     EXPECT_EQ(bad, nullptr) << "a script with a bad line must not start";
     EXPECT_NE(error.find("script line 5"), std::string::npos)
         << "blank lines and comments must count in the line number: " << error;
 
     error.clear();
-    auto good = script_source::from_lines({"wait 1", "", "# note", "tap 1 2\r"}, error);
+    auto good = script_source::from_lines(game_script_language(),
+                                          {"wait 1", "", "# note", "tap 1 2\r"}, error);
     ASSERT_NE(good, nullptr) << error;
     script_command c;
     ASSERT_TRUE(good->next(c, error));
-    EXPECT_EQ(c.what, type::wait);
+    EXPECT_EQ(c.name(), "wait");
     ASSERT_TRUE(good->next(c, error));
-    EXPECT_EQ(c.what, type::tap);
+    EXPECT_EQ(c.name(), "tap");
     EXPECT_EQ(c.line, 4);
     EXPECT_FALSE(good->next(c, error));
     EXPECT_TRUE(error.empty());
@@ -168,16 +174,16 @@ TEST(script_source, lines_are_checked_whole_before_the_run) {
 
 TEST(script_source, stream_is_read_one_command_at_a_time) {
     std::stringstream in;
-    auto src = script_source::from_stream(in);
+    auto src = script_source::from_stream(game_script_language(), in);
     // Written after the source was made: the source must not have read anything yet.
     in << "wait 3\n# note\n\nup\njump\nwait 1\n";
     script_command c;
     std::string error;
     ASSERT_TRUE(src->next(c, error)) << error;
-    EXPECT_EQ(c.what, type::wait);
+    EXPECT_EQ(c.name(), "wait");
     EXPECT_EQ(in.tellg(), std::streampos(7)) << "the source read past the line it needed";
     ASSERT_TRUE(src->next(c, error)) << error;
-    EXPECT_EQ(c.what, type::up);
+    EXPECT_EQ(c.name(), "up");
     EXPECT_EQ(c.line, 4) << "skipped lines must still count";
     EXPECT_FALSE(src->next(c, error)) << "a bad line must stop the stream";
     EXPECT_NE(error.find("script line 5"), std::string::npos) << error;
@@ -185,11 +191,11 @@ TEST(script_source, stream_is_read_one_command_at_a_time) {
 
 TEST(script_source, stream_end_is_not_an_error) {
     std::istringstream in("dump\n# last line without newline");
-    auto src = script_source::from_stream(in);
+    auto src = script_source::from_stream(game_script_language(), in);
     script_command c;
     std::string error;
     ASSERT_TRUE(src->next(c, error));
-    EXPECT_EQ(c.what, type::dump);
+    EXPECT_EQ(c.name(), "dump");
     EXPECT_FALSE(src->next(c, error));
     EXPECT_TRUE(error.empty()) << error;
 }
@@ -246,7 +252,7 @@ class script_crowd : public ::testing::TestWithParam<crowd> {};
 TEST_P(script_crowd, is_refused_where_more_events_would_wait_than_the_limit) {
     const auto& p = GetParam();
     std::string error;
-    const auto source = script_source::from_lines(p.lines(), error);
+    const auto source = script_source::from_lines(game_script_language(), p.lines(), error);
     if (p.refused_at == 0) {
         EXPECT_NE(source, nullptr) << error;
         return;
@@ -295,7 +301,7 @@ TEST(script_source, a_stream_is_held_to_the_same_limit_as_lines_given_whole) {
     std::stringstream in;
     for (int i = 0; i < 100001; ++i) in << "move 1 1\n";
     in << "wait 1\n";
-    auto src = script_source::from_stream(in);
+    auto src = script_source::from_stream(game_script_language(), in);
     script_command c;
     std::string error;
     int given = 0;
@@ -313,7 +319,7 @@ protected:
     // Runs the script to its end; returns the error the player stopped with, if any.
     std::string play(const std::vector<std::string>& lines, event_source* also = nullptr) {
         std::string error;
-        auto source = script_source::from_lines(lines, error);
+        auto source = script_source::from_lines(game_script_language(), lines, error);
         EXPECT_TRUE(source) << error;
         if (!source) return error;
         script_player player(std::move(source), dump_out, false);
@@ -394,8 +400,9 @@ TEST_F(script_player_test, a_dump_that_cannot_be_written_stops_the_run_with_stat
     } full_disk;
     std::ostream out(&full_disk);
     std::string error;
-    script_player player(script_source::from_lines({"wait 1", "dump", "wait 5"}, error), out, false,
-                         "the dump file 'x'");
+    script_player player(
+        script_source::from_lines(game_script_language(), {"wait 1", "dump", "wait 5"}, error), out,
+        false, "the dump file 'x'");
     std::vector<event_source*> sources{&player};
     event_sources events(sources);
     frame_loop(w, events, pacing).run();
@@ -423,6 +430,18 @@ TEST_F(script_player_test, adevent_hands_the_record_to_the_entities_on_the_next_
     auto& l = w.create<listener>(0, 0, 0);
     play({"wait 2", R"(adevent {"type":"x","event":"loaded"})", "wait 1"});
     EXPECT_EQ(l.heard, (std::vector<std::string>{R"(3 {"event":"loaded","type":"x"})"}));
+}
+
+TEST(script_language, the_advertising_verb_is_the_games_not_the_runtimes) {
+    const script_language runtime_only;
+    std::string error;
+    EXPECT_FALSE(runtime_only.parse("adevent {}", 3, error));
+    EXPECT_EQ(error, "script line 3: unknown command 'adevent'");
+    ASSERT_NE(game_script_language().find("adevent"), nullptr);
+    script_language twice;
+    EXPECT_THROW(twice.add({"wait", script_argument::nothing, {script_step::write_dump}}),
+                 std::invalid_argument)
+        << "a second verb of one name would leave the first unreachable";
 }
 
 TEST(script_parse, adevent_needs_a_json_object) {

@@ -38,10 +38,10 @@ TEST_F(strip_test, starts_at_rest_with_its_settings) {
 
 TEST_F(strip_test, a_finger_moved_100_left_and_held_moves_the_view_100_right) {
     view().x = 1000;
-    w.raw_input().pointer_down(900, 500);
+    w.raw_input().push(input::event::down(900, 500));
     frames(1);
     EXPECT_DOUBLE_EQ(view().x, 1000) << "the press itself moves nothing";
-    w.raw_input().pointer_move(800, 500);
+    w.raw_input().push(input::event::move(800, 500));
     frames(60);
     EXPECT_NEAR(view().x, 1100, 1e-6) << "the strip follows the finger one to one";
     EXPECT_NEAR(strip->drag_speed, 0, 1e-6);
@@ -51,9 +51,9 @@ TEST_F(strip_test, a_finger_moved_100_left_and_held_moves_the_view_100_right) {
 
 TEST_F(strip_test, a_held_pointer_closes_the_gap_to_0_34_of_itself_each_frame) {
     view().x = 1000;
-    w.raw_input().pointer_down(900, 500);
+    w.raw_input().push(input::event::down(900, 500));
     frames(1);
-    w.raw_input().pointer_move(800, 500);
+    w.raw_input().push(input::event::move(800, 500));
     double gap = 100;
     for (int f = 0; f < 5; ++f) {
         frames(1);
@@ -78,7 +78,7 @@ TEST_F(strip_test, a_press_stops_a_glide_in_its_frame) {
     strip->drag_speed = 30;
     frames(3);
     const double before = view().x;
-    w.raw_input().pointer_down(500, 500);
+    w.raw_input().push(input::event::down(500, 500));
     frames(1);
     EXPECT_DOUBLE_EQ(strip->drag_speed, 0);
     EXPECT_DOUBLE_EQ(view().x, before);
@@ -109,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(ends, strip_end,
 
 TEST_F(strip_test, letting_go_while_pushing_against_an_end_starts_no_glide) {
     view().x = 10;
-    w.raw_input().pointer_down(500, 500);
+    w.raw_input().push(input::event::down(500, 500));
     frames(1);
-    w.raw_input().pointer_move(900, 500);  // pulls the view left, past 0
+    w.raw_input().push(input::event::move(900, 500));  // pulls the view left, past 0
     frames(5);
     EXPECT_DOUBLE_EQ(view().x, 0);
-    w.raw_input().pointer_up();
+    w.raw_input().push(input::event::up());
     frames(5);
     EXPECT_DOUBLE_EQ(view().x, 0);
     EXPECT_DOUBLE_EQ(strip->drag_speed, 0);
@@ -124,9 +124,9 @@ TEST_F(strip_test, a_screen_no_wider_than_its_view_stays_at_0) {
     w.goto_screen("narrow");
     frames(1);
     auto& s = w.create<smoothview>(0, 0, 0);
-    w.raw_input().pointer_down(900, 500);
+    w.raw_input().push(input::event::down(900, 500));
     frames(1);
-    w.raw_input().pointer_move(300, 500);
+    w.raw_input().push(input::event::move(300, 500));
     frames(10);
     EXPECT_DOUBLE_EQ(w.view().x, 0);
     EXPECT_DOUBLE_EQ(s.drag_speed, 0);
@@ -134,9 +134,9 @@ TEST_F(strip_test, a_screen_no_wider_than_its_view_stays_at_0) {
 
 TEST_F(strip_test, drag_view_is_logged_in_every_held_frame) {
     w.log().keep_lines(true);
-    w.raw_input().pointer_down(900, 500);
+    w.raw_input().push(input::event::down(900, 500));
     frames(3);
-    w.raw_input().pointer_up();
+    w.raw_input().push(input::event::up());
     frames(3);
     int n = 0;
     for (const auto& l : w.log().lines()) n += l == "Drag view";
@@ -158,9 +158,9 @@ TEST_F(strip_test, vertical_mode_moves_the_top_and_pins_the_left) {
     auto& s = w.create<smoothview>(0, 0, 0);
     s.smoothview_init(0, 0.33, 0.08, 1);
     w.view() = {0, 1000, 1920, 1080};
-    w.raw_input().pointer_down(500, 500);
+    w.raw_input().push(input::event::down(500, 500));
     frames(1);
-    w.raw_input().pointer_move(500, 400);
+    w.raw_input().push(input::event::move(500, 400));
     frames(60);
     EXPECT_NEAR(w.view().y, 1100, 1e-6);
     EXPECT_DOUBLE_EQ(w.view().x, 0);

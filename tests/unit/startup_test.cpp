@@ -199,8 +199,8 @@ TEST_F(game_test, splashes_draw_their_current_frame_unscaled_at_the_screen_centr
 
 TEST_F(game_test, the_space_key_after_start_up_does_not_restart_the_splashes) {
     launch();
-    w.raw_input().key_down("space");
-    w.raw_input().key_up("space");
+    w.raw_input().push(input::event::key_down("space"));
+    w.raw_input().push(input::event::key_up("space"));
     frames(5);
     EXPECT_EQ(w.screen_name(), screen::rm_menu);
 }

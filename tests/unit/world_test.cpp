@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(delays, timer_delay,
 TEST_F(world_test, timer_fires_in_its_phase_before_input_and_update) {
     auto& r = w.create<recorder>(1, 0, 0);
     r.set_timer(0, 1);
-    w.raw_input().key_down("a");
+    w.raw_input().push(input::event::key_down("a"));
     EXPECT_EQ(step(), (lines{"r1 timer 0", "r1 key_pressed a", "r1 update", "r1 draw"}));
 }
 
@@ -174,10 +174,10 @@ TEST_F(world_test, exists_turns_false_immediately_after_the_last_one_is_destroye
 TEST_F(world_test, destroy_in_a_key_handler_stops_the_later_handlers_of_that_frame) {
     auto& r = w.create<recorder>(1, 0, 0);
     r.when_key_pressed = [](recording_entity& e, const std::string&) { e.owner().destroy(e); };
-    w.raw_input().key_down("a");
-    w.raw_input().key_down("b");
-    w.raw_input().pointer_down(5, 5);
-    w.raw_input().pointer_up();
+    w.raw_input().push(input::event::key_down("a"));
+    w.raw_input().push(input::event::key_down("b"));
+    w.raw_input().push(input::event::down(5, 5));
+    w.raw_input().push(input::event::up());
     // The press frame: a and b go down together, the pointer goes down.
     EXPECT_EQ(step(), (lines{"r1 key_pressed a", "r1 destroy"}))
         << "handlers kept running on an entity destroyed in its own key handler";

@@ -104,17 +104,18 @@ bool sdl_events::pump(world& w) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 to_display(s, e.button.x, e.button.y, px, py);
-                in.pointer_down(px, py);
+                in.push(input::event::down(px, py));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 to_display(s, e.button.x, e.button.y, px, py);
-                in.pointer_move(px, py);
-                in.pointer_up();
+                // The release is where the button came up, even if no motion reported it.
+                in.push(input::event::move(px, py));
+                in.push(input::event::up());
                 break;
             case SDL_MOUSEMOTION:
                 to_display(s, e.motion.x, e.motion.y, px, py);
-                in.pointer_move(px, py);
+                in.push(input::event::move(px, py));
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -125,10 +126,8 @@ bool sdl_events::pump(world& w) {
                 }
                 const std::string& name = keys.name(e.key.keysym.sym);
                 if (name.empty()) break;
-                if (e.type == SDL_KEYDOWN)
-                    in.key_down(name);
-                else
-                    in.key_up(name);
+                in.push(e.type == SDL_KEYDOWN ? input::event::key_down(name)
+                                              : input::event::key_up(name));
                 break;
             }
             case SDL_RENDER_TARGETS_RESET:
