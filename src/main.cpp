@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/install.hpp"
+#include "game/files.hpp"
 #include "runtime/command_line.hpp"
 #include "runtime/diagnostics.hpp"
 #include "runtime/escape.hpp"
@@ -266,8 +267,8 @@ int run(const options& o) {
     so.headless = o.headless;
     so.display_w = o.display_w;
     so.display_h = o.display_h;
-    so.asset_dir = find_asset_dir();
-    so.font_dir = find_font_dir(so.asset_dir);
+    so.asset_dir = find_asset_dir(game_install_names());
+    so.font_dir = find_font_dir(so.asset_dir, game_install_names());
     std::unique_ptr<sdl_backend> backend;
     try {
         backend = std::make_unique<sdl_backend>(so);
