@@ -15,6 +15,7 @@
 
 #include "app/install.hpp"
 #include "app/script_verbs.hpp"
+#include "game/files.hpp"
 #include "runtime/command_line.hpp"
 #include "runtime/diagnostics.hpp"
 #include "runtime/escape.hpp"
@@ -281,8 +282,8 @@ int run_world::make(const options& o, const run_outputs& out) {
     so.headless = o.headless;
     so.display_w = o.display_w;
     so.display_h = o.display_h;
-    so.asset_dir = find_asset_dir();
-    so.font_dir = find_font_dir(so.asset_dir);
+    so.asset_dir = find_asset_dir(game_install_names());
+    so.font_dir = find_font_dir(so.asset_dir, game_install_names());
     try {
         backend = std::make_unique<sdl_backend>(so);
     } catch (const std::exception& e) {

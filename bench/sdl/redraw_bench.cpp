@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/install.hpp"
+#include "game/files.hpp"
 #include "game/globals.hpp"
 #include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
@@ -34,8 +35,8 @@ sdl_backend& window() {
         sdl_options o;
         o.window_w = 1920;
         o.window_h = 1080;
-        o.asset_dir = find_asset_dir();
-        o.font_dir = find_font_dir(o.asset_dir);
+        o.asset_dir = find_asset_dir(game_install_names());
+        o.font_dir = find_font_dir(o.asset_dir, game_install_names());
         return std::make_unique<sdl_backend>(o);
     }();
     return *b;

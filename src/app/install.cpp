@@ -4,13 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "game/art.hpp"
+#include "game/design.hpp"
 #include "game/globals.hpp"
+#include "game/overlay.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
 #include "game/splash_art.hpp"
 #include "platform/ads.hpp"
 #include "platform/screenshot.hpp"
 #include "puzzle/board_screen.hpp"
+#include "puzzle/explanation.hpp"
 #include "puzzle/tile_art.hpp"
 #include "puzzle/tut_screen.hpp"
 #include "screens/menu.hpp"
@@ -20,8 +23,6 @@
 namespace blokkelo {
 
 namespace {
-constexpr double design_w = 1920;
-constexpr double design_h = 1080;
 // Wide enough for the view to bring the last of 30 tiles, 600 apart from x 300, into view.
 constexpr double selection_w = 300 + 600 * 29 + 300;
 
@@ -55,14 +56,18 @@ void dump_game(const world& w, nlohmann::json& out) {
 std::vector<screen_def> game_screens() {
     using namespace screen;
     return {
-        {rm_init, design_w, design_h, place<init>(), splash_trovik_backdrop},
-        {rm_splash, design_w, design_h, place_centred<splash_trovik>(), splash_trovik_backdrop},
-        {rm_splash2, design_w, design_h, place<create_splash>(), splash_lumbastel_backdrop},
-        {rm_menu, design_w, design_h, with_screenshot(place<create_menu>()), palette::menu_green},
-        {rm_menu2, selection_w, design_h, with_screenshot(place<create_menu2>()),
+        {rm_init, design_width, design_height, place<init>(), splash_trovik_backdrop},
+        {rm_splash, design_width, design_height, place_centred<splash_trovik>(),
+         splash_trovik_backdrop},
+        {rm_splash2, design_width, design_height, place<create_splash>(),
+         splash_lumbastel_backdrop},
+        {rm_menu, design_width, design_height, with_screenshot(place<create_menu>()),
+         palette::menu_green},
+        {rm_menu2, selection_w, design_height, with_screenshot(place<create_menu2>()),
          palette::selection_purple},
-        {rm_game, design_w, design_h, with_screenshot(place<create_game>()), palette::board_blue},
-        {rm_tut, design_w, design_h, with_screenshot(place<create_tut>()),
+        {rm_game, design_width, design_height, with_screenshot(place<create_game>()),
+         palette::board_blue},
+        {rm_tut, design_width, design_height, with_screenshot(place<create_tut>()),
          palette::tutorial_yellow},
     };
 }
@@ -75,9 +80,11 @@ asset_table installed_assets() {
 }
 
 void install_game(world& w) {
+    w.set_design_size(design_width, design_height);
     w.set_assets(installed_assets());
     w.set_screens(game_screens());
     w.set_dump_hook(dump_game);
+    w.attachment<explanation_query>().open = [](const world& in) { return in.exists<tut>(); };
     w.goto_screen(screen::rm_init);
 }
 

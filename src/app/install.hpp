@@ -13,7 +13,8 @@ std::vector<screen_def> game_screens();
 // The game's whole art: the table of src/game/art.cpp and the tiles drawn from the catalogue.
 asset_table installed_assets();
 
-// Gives the world the game's art, screens and dump keys, and asks for the start screen.
+// Gives the world the game's design size, art, screens, dump keys and the explanation overlay's
+// question, and asks for the start screen.
 void install_game(world& w);
 
 }  // namespace blokkelo

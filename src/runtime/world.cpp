@@ -1,4 +1,4 @@
-// The frame loop, entity bookkeeping, screens, cameras and the draw API of the runtime.
+// The frame and its phases, entity bookkeeping, screens, music and the run's pauses.
 #include "runtime/world.hpp"
 
 #include <algorithm>
@@ -6,10 +6,6 @@
 #include <nlohmann/json.hpp>
 
 namespace blokkelo {
-
-namespace {
-constexpr rect design_area{0, 0, 1920, 1080};
-}
 
 std::size_t next_kind_slot() {
     static std::atomic<std::size_t> next{0};
@@ -25,16 +21,6 @@ struct world::async_event {
     std::int64_t due = 0;  // the frame in which it is delivered
     nlohmann::json record;
 };
-
-view_mapping view_mapping::fit(const rect& camera, int display_w, int display_h) {
-    view_mapping m;
-    m.camera = camera;
-    if (camera.w <= 0 || camera.h <= 0 || display_w <= 0 || display_h <= 0) return m;
-    m.scale = std::min(display_w / camera.w, display_h / camera.h);
-    m.offset_x = (display_w - camera.w * m.scale) / 2;
-    m.offset_y = (display_h - camera.h * m.scale) / 2;
-    return m;
-}
 
 // ---- entity timers --------------------------------------------------------------------------
 
@@ -54,7 +40,7 @@ bool entity::timer_set(int n) const {
 // ---- world ----------------------------------------------------------------------------------
 
 world::world(backend& b) : backend_(b) {
-    default_camera_ = create_camera(design_area);
+    default_camera_ = create_camera(design_area());
     fit_default_camera();
     draw_order_.reserve(256);
     entities_.reserve(256);
@@ -70,7 +56,7 @@ void world::set_assets(asset_table assets) {
 void world::set_screens(std::vector<screen_def> screens) {
     screens_ = std::move(screens);
     screen_camera_.assign(screens_.size(), -1);
-    screen_viewport_.assign(screens_.size(), viewport{true, design_area});
+    screen_viewport_.assign(screens_.size(), viewport{true, design_area()});
 }
 
 int world::screen_index(std::string_view name) const {
@@ -145,11 +131,11 @@ std::string_view world::screen_name() const {
 }
 
 double world::screen_width() const {
-    return screen_ >= 0 ? screens_[static_cast<std::size_t>(screen_)].width : design_area.w;
+    return screen_ >= 0 ? screens_[static_cast<std::size_t>(screen_)].width : design_area().w;
 }
 
 double world::screen_height() const {
-    return screen_ >= 0 ? screens_[static_cast<std::size_t>(screen_)].height : design_area.h;
+    return screen_ >= 0 ? screens_[static_cast<std::size_t>(screen_)].height : design_area().h;
 }
 
 void world::carry_out_screen_change() {
@@ -166,88 +152,6 @@ void world::carry_out_screen_change() {
     if (s.place) s.place(*this);
     for_each_alive_at_start([](entity& e) { e.on_screen_start(); });
     sweep();
-}
-
-// ---- cameras --------------------------------------------------------------------------------
-
-int world::create_camera(const rect& r) {
-    cameras_.push_back(r);
-    return static_cast<int>(cameras_.size()) - 1;
-}
-
-void world::set_screen_camera(int screen, int camera_id) {
-    if (screen >= 0 && static_cast<std::size_t>(screen) < screen_camera_.size())
-        screen_camera_[static_cast<std::size_t>(screen)] = camera_id;
-}
-
-void world::set_screen_viewport(int screen, const viewport& port) {
-    if (screen >= 0 && static_cast<std::size_t>(screen) < screen_viewport_.size())
-        screen_viewport_[static_cast<std::size_t>(screen)] = port;
-}
-
-const viewport& world::screen_viewport(int screen) const {
-    static const viewport none{false, {}};
-    if (screen < 0 || static_cast<std::size_t>(screen) >= screen_viewport_.size()) return none;
-    return screen_viewport_[static_cast<std::size_t>(screen)];
-}
-
-int world::screen_camera(int screen) const {
-    if (screen < 0 || static_cast<std::size_t>(screen) >= screen_camera_.size()) return -1;
-    return screen_camera_[static_cast<std::size_t>(screen)];
-}
-
-// Screens that the game gives no camera show the design area widened or heightened to the
-// display's shape, centred, so they fill the display too.
-void world::fit_default_camera() {
-    const int dw = backend_.display_width();
-    const int dh = backend_.display_height();
-    if (dw == default_fitted_w_ && dh == default_fitted_h_) return;
-    default_fitted_w_ = dw;
-    default_fitted_h_ = dh;
-    rect r = design_area;
-    if (dw > 0 && dh > 0) {
-        const double aspect = static_cast<double>(dh) / dw;
-        if (aspect < design_area.h / design_area.w)
-            r.w = design_area.h / aspect;
-        else
-            r.h = design_area.w * aspect;
-        r.x = (design_area.w - r.w) / 2;
-        r.y = (design_area.h - r.h) / 2;
-    }
-    cameras_[static_cast<std::size_t>(default_camera_)] = r;
-}
-
-std::size_t world::view_camera() const {
-    const int id = screen_ >= 0 ? screen_camera_[static_cast<std::size_t>(screen_)] : -1;
-    return static_cast<std::size_t>(id >= 0 ? id : default_camera_);
-}
-
-rect& world::view() { return cameras_[view_camera()]; }
-
-const rect& world::view() const { return cameras_[view_camera()]; }
-
-void world::set_gui_size(double w, double h) {
-    gui_w_ = w;
-    gui_h_ = h;
-}
-
-view_mapping world::mapping() const {
-    return view_mapping::fit(view(), backend_.display_width(), backend_.display_height());
-}
-
-// ---- input ----------------------------------------------------------------------------------
-
-double world::pointer_x() const { return mapping().to_screen_x(input_.display_x()); }
-double world::pointer_y() const { return mapping().to_screen_y(input_.display_y()); }
-
-double world::pointer_gui_x() const {
-    int w = backend_.display_width();
-    return w > 0 ? input_.display_x() * gui_w_ / w : 0;
-}
-
-double world::pointer_gui_y() const {
-    int h = backend_.display_height();
-    return h > 0 ? input_.display_y() * gui_h_ / h : 0;
 }
 
 // ---- the frame ------------------------------------------------------------------------------
@@ -353,95 +257,6 @@ void world::resume() {
     if (!suspended_) return;
     suspended_ = false;
     audio_->resume_music();
-}
-
-// ---- drawing --------------------------------------------------------------------------------
-
-const sprite_def& world::sprite(int id) const {
-    return assets_.sprites[static_cast<std::size_t>(id)];
-}
-
-void world::draw_sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
-                        double alpha) {
-    backend_.draw_sprite(sprite, frame, x, y, xscale, yscale, alpha);
-}
-
-void world::fill_rect(double x1, double y1, double x2, double y2, colour c, double alpha) {
-    backend_.fill_rect(x1, y1, x2, y2, c, alpha);
-}
-
-void world::dim_display(colour c, double alpha) {
-    backend_.draw_over_whole_display();
-    const view_mapping m = mapping();
-    const double w = backend_.display_width();
-    const double h = backend_.display_height();
-    backend_.fill_rect(m.to_screen_x(0), m.to_screen_y(0), m.to_screen_x(w), m.to_screen_y(h), c,
-                       alpha);
-}
-
-double world::text_width(int font, std::string_view text) const {
-    double widest = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        widest = std::max(widest, backend_.text_width(font, text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return widest;
-}
-
-double world::line_height(int font) const { return backend_.line_height(font); }
-
-void world::draw_text(int font, std::string_view text, double x, double y, colour c, double scale,
-                      halign h, valign v, double alpha) {
-    if (text.empty()) return;
-    const double lh = backend_.line_height(font) * scale;
-    const auto lines = static_cast<double>(std::count(text.begin(), text.end(), '\n') + 1);
-    double top = y;
-    if (v == valign::middle) top = y - lines * lh / 2;
-    if (v == valign::bottom) top = y - lines * lh;
-    std::size_t start = 0;
-    for (int i = 0; start <= text.size(); ++i) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty()) {
-            const double w = backend_.text_width(font, line) * scale;
-            double left = x;
-            if (h == halign::center) left = x - w / 2;
-            if (h == halign::right) left = x - w;
-            backend_.draw_text_line(font, line, left, top + i * lh, c, alpha, scale);
-        }
-        start = end + 1;
-    }
-}
-
-// ---- dump -----------------------------------------------------------------------------------
-
-std::string world::dump_json() const {
-    nlohmann::json out;
-    out["frame"] = frame_;
-    out["screen"] = std::string(screen_name());
-    out["platform"] = std::string(platform_name(platform_));
-    const rect& v = view();
-    out["view"] = {{"x", v.x}, {"y", v.y}, {"w", v.w}, {"h", v.h}};
-    out["music"] = {{"track", music_.track}, {"loop", music_.loop}, {"starts", music_.starts}};
-    out["suspended"] = suspended_;
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& e : entities_) {
-        if (!e->alive()) continue;
-        nlohmann::json fields = nlohmann::json::object();
-        e->write_fields(fields);
-        list.push_back({{"kind", std::string(e->kind())},
-                        {"x", e->x},
-                        {"y", e->y},
-                        {"depth", e->depth},
-                        {"fields", std::move(fields)}});
-    }
-    out["entities"] = std::move(list);
-    if (dump_hook_) dump_hook_(*this, out);
-    return out.dump();
 }
 
 }  // namespace blokkelo

@@ -23,12 +23,12 @@ namespace blokkelo {
 
 class world;
 
-// One screen of the fixed screen order: its size, the entities it places when it starts, and
-// the colour the display is cleared in where the view does not reach.
+// One screen of the fixed screen order: its size in screen units, the entities it places when it
+// starts, and the colour the display is cleared in where the view does not reach.
 struct screen_def {
     std::string_view name;
-    double width = 1920;
-    double height = 1080;
+    double width = 0;
+    double height = 0;
     std::function<void(world&)> place;
     colour backdrop{0, 0, 0};
 };
@@ -66,6 +66,12 @@ public:
     world& operator=(const world&) = delete;
 
     // ---- set-up -------------------------------------------------------------------------
+    // The area the game is drawn for, in screen units, given before the screens: a screen
+    // without a camera of its own shows it, widened or heightened to the display's shape, and
+    // the GUI layer has its size until the game sets another. Until it is given, one screen
+    // unit is one display pixel.
+    void set_design_size(double w, double h);
+    rect design_area() const;
     void set_assets(asset_table assets);
     void set_screens(std::vector<screen_def> screens);
     int screen_index(std::string_view name) const;  // -1 when there is no such screen
@@ -138,8 +144,8 @@ public:
     rect& view();
     const rect& view() const;
     void set_gui_size(double w, double h);
-    double gui_width() const { return gui_w_; }
-    double gui_height() const { return gui_h_; }
+    double gui_width() const;
+    double gui_height() const;
     view_mapping mapping() const;
 
     // ---- input --------------------------------------------------------------------------
@@ -254,8 +260,9 @@ private:
     int default_camera_ = 0;
     int default_fitted_w_ = 0;  // the display size the default camera was fitted to
     int default_fitted_h_ = 0;
-    double gui_w_ = 1920;
-    double gui_h_ = 1080;
+    rect design_;       // empty until the game gives it
+    double gui_w_ = 0;  // 0: the design area's size
+    double gui_h_ = 0;
 
     input input_;
     debug_log log_;

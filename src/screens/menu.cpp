@@ -38,6 +38,12 @@ void create_menu::on_timer(int timer) {
 
 void create_menu::write_fields(nlohmann::json& f) const { f["click"] = click; }
 
+void create_menu::gate_opened() { click = 0; }
+
+// The buttons stay blocked for five more frames, so the tap that chose a language cannot also
+// press what lies under it.
+void create_menu::gate_closed() { set_timer(2, 5); }
+
 namespace {
 
 // The menu allows clicks: no gate is open and the builder's `click` is 1.

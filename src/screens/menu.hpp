@@ -1,18 +1,21 @@
 // The main menu: three big buttons, the title, close and language buttons, and the banner.
 #pragma once
 
+#include "screens/parental_gate.hpp"
 #include "ui/par_button.hpp"
 
 namespace blokkelo {
 
 // Builds the menu and holds `click`: whether the three menu buttons and the close button may
-// react. The parental gate sets it to 0 while it is open; timer 2 sets it back to 1.
-class create_menu : public entity {
+// react. An open parental gate sets it to 0; timer 2 sets it back to 1.
+class create_menu : public entity, public under_gate {
     BLOKKELO_KIND(create_menu)
 public:
     void on_create() override;
     void on_timer(int timer) override;
     void write_fields(nlohmann::json& fields) const override;
+    void gate_opened() override;
+    void gate_closed() override;
 
     int click = 0;
 };

@@ -1,4 +1,4 @@
-// The gate's questions, its answer and language buttons, and what it does to the menu.
+// The gate's questions, its answer and language buttons, and what it tells what lies under it.
 #include "screens/parental_gate.hpp"
 
 #include <array>
@@ -9,7 +9,6 @@
 #include "game/art.hpp"
 #include "game/globals.hpp"
 #include "game/palette.hpp"
-#include "screens/menu.hpp"
 #include "screens/settings.hpp"
 
 namespace blokkelo {
@@ -22,17 +21,23 @@ constexpr std::array<double, 4> answer_offsets{-470, -158, 158, 470};
 constexpr std::array<double, 5> language_offsets{-540, -270, 0, 270, 540};
 constexpr double button_row = 180;  // below the gate's centre
 
+// The first live entity, in creation order, that lies under the gate.
+under_gate* beneath(const world& w) {
+    for (const auto& e : w.entities())
+        if (e->alive())
+            if (auto* covered = dynamic_cast<under_gate*>(e.get())) return covered;
+    return nullptr;
+}
+
 }  // namespace
 
 void parental_gate::on_create() {
     new_question();
-    if (create_menu* menu = game().first<create_menu>()) menu->click = 0;
+    if (under_gate* covered = beneath(game())) covered->gate_opened();
 }
 
-// The menu's buttons stay blocked for five more frames, so the tap that chose a language
-// cannot also press what lies under it.
 void parental_gate::on_destroy() {
-    if (create_menu* menu = game().first<create_menu>()) menu->set_timer(2, 5);
+    if (under_gate* covered = beneath(game())) covered->gate_closed();
 }
 
 void parental_gate::new_question() {

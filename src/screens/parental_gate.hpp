@@ -6,6 +6,17 @@
 
 namespace blokkelo {
 
+// What lies under the gate and holds still while it is open, told when the gate opens and when
+// it has closed: the menu's builder is one. The gate knows nothing else of what it covers.
+class under_gate {
+public:
+    virtual void gate_opened() = 0;
+    virtual void gate_closed() = 0;
+
+protected:
+    ~under_gate() = default;
+};
+
 // Asks getal1 x getal2 and offers the answer among three wrong values on four buttons. A wrong
 // tap replaces the question; the right one turns the gate into five language buttons. There is
 // no other way out. Timer 1 makes the answer buttons; timer 2 replaces the question.

@@ -5,16 +5,13 @@
 
 #include "game/art.hpp"
 #include "game/globals.hpp"
+#include "game/overlay.hpp"
 #include "game/screen_names.hpp"
 #include "game/texts.hpp"
 #include "screens/background.hpp"
 #include "ui/smoothview.hpp"
 
 namespace blokkelo {
-
-// The explanation overlay, a puzzle kind, known here by name only: no overlay opens on this
-// screen, so the back button always reacts in practice.
-class tut;
 
 void create_menu2::on_create() {
     world& w = game();
@@ -55,7 +52,8 @@ void but_menu2::write_fields(nlohmann::json& f) const {
 
 but_terug1::but_terug1() { sprite_index = spr_but_terug; }
 
-bool but_terug1::can_ease() const { return !game().exists<tut>(); }
+// No overlay opens on this screen, so in practice the back button always reacts.
+bool but_terug1::can_ease() const { return !explanation_open(game()); }
 
 void but_terug1::handle_button_click() { game().goto_screen(screen::rm_menu); }
 

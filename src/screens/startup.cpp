@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/art.hpp"
+#include "game/design.hpp"
 #include "game/globals.hpp"
 #include "game/screen_names.hpp"
 #include "platform/display.hpp"
@@ -20,7 +21,7 @@ void init::on_create() {
     w.play_music("snd_background", true, 1);
     // The shared camera serves the screens whose entities stand relative to the view; the
     // makers' mark is centred on it too. The selection screen gets its own camera.
-    set_resolution(w, 1920, 1080,
+    set_resolution(w, design_width, design_height,
                    {screen::rm_menu, screen::rm_game, screen::rm_tut, screen::rm_splash});
     w.rng().seed_from_clock();
     // The runtime always draws straight to the display: there is no off-screen surface to

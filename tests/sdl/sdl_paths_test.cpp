@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/files.hpp"
 #include "runtime/sdl/sdl_paths.hpp"
 
 namespace blokkelo {
@@ -36,9 +37,10 @@ class chosen_folders : public ::testing::TestWithParam<layout> {};
 TEST_P(chosen_folders, are_the_first_that_hold_what_the_game_reads) {
     const layout& l = GetParam();
     const path_exists exists = [&](const std::string& p) { return l.files.count(p) > 0; };
-    const std::string assets = choose_asset_dir(l.base, exists);
+    const install_names names = game_install_names();
+    const std::string assets = choose_asset_dir(l.base, names, exists);
     EXPECT_EQ(assets, l.assets);
-    EXPECT_EQ(choose_font_dir(l.base, assets, exists), l.fonts);
+    EXPECT_EQ(choose_font_dir(l.base, assets, names, exists), l.fonts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,10 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
 // The test program sits beside the game in the build tree, where the build copies the art and
 // the fonts; the real lookup finds them there.
 TEST(find_asset_dir, finds_the_art_the_build_copied_beside_the_binaries) {
-    const std::string assets = find_asset_dir();
+    const std::string assets = find_asset_dir(game_install_names());
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::equivalent(assets, BLOKKELO_ASSET_DIR, ec)) << assets;
-    EXPECT_EQ(find_font_dir(assets), assets + "/fonts");
+    EXPECT_EQ(find_font_dir(assets, game_install_names()), assets + "/fonts");
+}
+
+// The folders follow the names they are given: nothing of this game is written into the lookup.
+TEST(chosen_folders, follow_the_names_of_the_game_installed) {
+    const install_names other{"rekenspel", "dejavu", {"DejaVuSans.ttf"}};
+    const std::set<std::string> files{"/usr/share/rekenspel/sprites", "/usr/share/blokkelo/sprites",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    const path_exists exists = [&](const std::string& p) { return files.count(p) > 0; };
+    const std::string assets = choose_asset_dir("/usr/bin/", other, exists);
+    EXPECT_EQ(assets, "/usr/share/rekenspel");
+    EXPECT_EQ(choose_font_dir("/usr/bin/", assets, other, exists),
+              "/usr/share/fonts/truetype/dejavu");
+    EXPECT_EQ(choose_font_dir("/opt/bin/", assets, other, [](const std::string&) { return false; }),
+              "/usr/share/fonts/truetype/dejavu")
+        << "the system's folder of the family named, when no folder holds its fonts";
 }
 
 }  // namespace

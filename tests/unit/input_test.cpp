@@ -169,6 +169,7 @@ TEST_P(pointer_mapping, display_pixels_map_to_screen_and_gui_units) {
     const auto& p = GetParam();
     null_backend b(p.display_w, p.display_h);
     world w(b);
+    w.set_design_size(1920, 1080);
     w.view() = p.camera;
     w.raw_input().push(event::move(p.px, p.py));
     w.step();

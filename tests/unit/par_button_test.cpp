@@ -365,7 +365,8 @@ TEST(par_button_art, hit_box_comes_from_the_sprite_and_draw_uses_the_scale) {
 TEST(par_button_gui, gui_buttons_test_the_pointer_in_gui_units) {
     null_backend backend(960, 540);
     world w(backend);
-    w.view().x = 5000;  // the screen's view is far away; a GUI button ignores it
+    w.set_design_size(1920, 1080);  // the GUI layer's size
+    w.view().x = 5000;              // the screen's view is far away; a GUI button ignores it
     auto& b = w.create<test_button>(500, 400, 0);
     b.on_gui = 1;
     w.raw_input().push(input::event::down(250, 200));  // half the display = GUI (500, 400)

@@ -5,6 +5,7 @@
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "game_fixture.hpp"
+#include "puzzle/explanation.hpp"
 #include "puzzle/game_control.hpp"
 #include "screens/background.hpp"
 #include "screens/selection.hpp"
@@ -163,6 +164,22 @@ TEST_F(selection_test, back_button_heading_and_band_follow_the_view_as_it_scroll
         }
     }
     EXPECT_TRUE(back && heading && band);
+    tap(96, 96);
+    frames(1);
+    EXPECT_EQ(w.screen_name(), screen::rm_menu);
+}
+
+// No overlay opens on this screen in play, but its back button holds still under one as every
+// back button does: the question reaches the puzzle folder's overlay through the installed game.
+TEST_F(selection_test, the_back_button_holds_still_while_an_explanation_overlay_is_open) {
+    tut& overlay = w.create<tut>(960, 540, -100);
+    down(96, 96);
+    frames(3);
+    EXPECT_DOUBLE_EQ(w.first<but_terug1>()->escale, 1) << "the back button eased under the overlay";
+    up();
+    frames(2);
+    EXPECT_EQ(w.screen_name(), screen::rm_menu2) << "the back button reacted under the overlay";
+    w.destroy(overlay);
     tap(96, 96);
     frames(1);
     EXPECT_EQ(w.screen_name(), screen::rm_menu);

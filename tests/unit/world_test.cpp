@@ -357,6 +357,47 @@ TEST_F(world_test, draw_text_places_each_line_by_its_own_width) {
     EXPECT_DOUBLE_EQ(w.text_width(0, "\xc3\xa9t\xc3\xa9"), 60) << "width counts code points";
 }
 
+// ---- the design area ----------------------------------------------------------------------
+
+struct design_case {
+    const char* name;
+    double design_w, design_h;  // 0: the game gave none
+    int display_w, display_h;
+    rect view;  // the default view: the design widened or heightened to the display, centred
+    friend void PrintTo(const design_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class design_area_fit : public ::testing::TestWithParam<design_case> {};
+
+TEST_P(design_area_fit, sets_the_default_view_the_gui_layer_and_the_size_before_any_screen) {
+    const design_case& c = GetParam();
+    null_backend backend(c.display_w, c.display_h);
+    world w(backend);
+    if (c.design_w > 0) w.set_design_size(c.design_w, c.design_h);
+    const rect& v = w.view();
+    EXPECT_NEAR(v.x, c.view.x, 1e-9);
+    EXPECT_NEAR(v.y, c.view.y, 1e-9);
+    EXPECT_NEAR(v.w, c.view.w, 1e-9);
+    EXPECT_NEAR(v.h, c.view.h, 1e-9);
+    const double design_w = c.design_w > 0 ? c.design_w : c.display_w;
+    const double design_h = c.design_h > 0 ? c.design_h : c.display_h;
+    EXPECT_EQ(w.gui_width(), design_w) << "the GUI layer takes the design's size";
+    EXPECT_EQ(w.gui_height(), design_h);
+    EXPECT_EQ(w.screen_width(), design_w) << "before any screen the screen is the design";
+    EXPECT_EQ(w.screen_height(), design_h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    designs, design_area_fit,
+    ::testing::Values(
+        design_case{"none_given_one_unit_a_pixel", 0, 0, 1280, 720, {0, 0, 1280, 720}},
+        design_case{"same_shape", 1920, 1080, 960, 540, {0, 0, 1920, 1080}},
+        design_case{"wider_display", 1920, 1080, 2560, 1080, {-320, 0, 2560, 1080}},
+        design_case{"square_display", 1920, 1080, 1000, 1000, {0, -420, 1920, 1920}},
+        design_case{
+            "another_games_design", 800, 600, 1920, 1080, {-400.0 / 3, 0, 3200.0 / 3, 600}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- dump ---------------------------------------------------------------------------------
 
 TEST_F(screen_test, dump_json_is_one_line_with_the_world_and_its_live_entities) {

@@ -25,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* system_font_dir = "/usr/share/fonts/truetype/andika";
+// Where Debian installs a font family's TrueType files, under a prefix.
+constexpr const char* font_families = "share/fonts/truetype/";
 
 // "/usr/games/../share/blokkelo" reads better in the log as "/usr/share/blokkelo". The base
 // comes from the resolved path of the running binary, so folding ".." away names the same place.
@@ -35,8 +36,8 @@ std::string tidy(const std::string& path) {
     return s;
 }
 
-bool holds_fonts(const std::string& dir, const path_exists& exists) {
-    for (const char* name : {"Andika-Regular.ttf", "Andika-Bold.ttf"})
+bool holds_fonts(const std::string& dir, const install_names& names, const path_exists& exists) {
+    for (const std::string& name : names.fonts)
         if (!exists(dir + "/" + name)) return false;
     return true;
 }
@@ -97,10 +98,11 @@ std::string find_user_data_dir() {
 #endif
 }
 
-std::string choose_asset_dir(const std::string& base, const path_exists& exists) {
+std::string choose_asset_dir(const std::string& base, const install_names& names,
+                             const path_exists& exists) {
     // Without a known base, the relative candidates would be guesses about the working folder.
     if (!base.empty())
-        for (const char* rel : {"assets", "../share/blokkelo"}) {
+        for (const std::string& rel : {std::string("assets"), "../share/" + names.share}) {
             const std::string dir = tidy(base + rel);
             if (exists(dir + "/sprites")) return dir;
         }
@@ -108,20 +110,22 @@ std::string choose_asset_dir(const std::string& base, const path_exists& exists)
 }
 
 std::string choose_font_dir(const std::string& base, const std::string& asset_dir,
-                            const path_exists& exists) {
+                            const install_names& names, const path_exists& exists) {
     const std::string beside = asset_dir + "/fonts";
-    if (holds_fonts(beside, exists)) return beside;
+    if (holds_fonts(beside, names, exists)) return beside;
     if (!base.empty()) {
-        const std::string prefix = tidy(base + "../share/fonts/truetype/andika");
-        if (holds_fonts(prefix, exists)) return prefix;
+        const std::string prefix = tidy(base + "../" + font_families + names.font_family);
+        if (holds_fonts(prefix, names, exists)) return prefix;
     }
-    return system_font_dir;
+    return std::string("/usr/") + font_families + names.font_family;
 }
 
-std::string find_asset_dir() { return choose_asset_dir(base_path(), on_disk); }
+std::string find_asset_dir(const install_names& names) {
+    return choose_asset_dir(base_path(), names, on_disk);
+}
 
-std::string find_font_dir(const std::string& asset_dir) {
-    return choose_font_dir(base_path(), asset_dir, on_disk);
+std::string find_font_dir(const std::string& asset_dir, const install_names& names) {
+    return choose_font_dir(base_path(), asset_dir, names, on_disk);
 }
 
 }  // namespace blokkelo

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/install_names.hpp"
+
 namespace blokkelo {
 
 // Says whether a file or folder is there; the real one asks the file system.
@@ -11,15 +13,16 @@ using path_exists = std::function<bool(const std::string&)>;
 
 // The folder holding sprites/ and music/, chosen from the folder the binary runs from (`base`,
 // ending in '/', or empty when unknown): "<base>assets" in the build tree, where the build copies
-// the art beside the binary; "<base>../share/blokkelo" when installed, so an unpacked package
+// the art beside the binary; "<base>../share/<share>" when installed, so an unpacked package
 // works in any root; "assets" in the working folder when neither holds the sprites.
-std::string choose_asset_dir(const std::string& base, const path_exists& exists);
+std::string choose_asset_dir(const std::string& base, const install_names& names,
+                             const path_exists& exists);
 
-// The folder holding Andika-Regular.ttf and Andika-Bold.ttf: "<asset_dir>/fonts" (the build tree
-// copies them there), the Andika folder of the prefix the binary is installed under, then the
-// system's Andika folder, which is also the answer when none holds both fonts.
+// The folder holding every one of the game's font files: "<asset_dir>/fonts" (the build tree
+// copies them there), the font family's folder of the prefix the binary is installed under, then
+// the system's, which is also the answer when none holds them all.
 std::string choose_font_dir(const std::string& base, const std::string& asset_dir,
-                            const path_exists& exists);
+                            const install_names& names, const path_exists& exists);
 
 // The folder under which a desktop that follows the XDG base directory rules (Linux, the BSDs)
 // keeps a program's own files: $XDG_DATA_HOME when it is an absolute path; otherwise
@@ -37,7 +40,7 @@ std::string choose_data_home(const char* xdg_data_home, const char* home,
 std::string find_user_data_dir();
 
 // The same choices for this run, from SDL_GetBasePath and the real file system.
-std::string find_asset_dir();
-std::string find_font_dir(const std::string& asset_dir);
+std::string find_asset_dir(const install_names& names);
+std::string find_font_dir(const std::string& asset_dir, const install_names& names);
 
 }  // namespace blokkelo

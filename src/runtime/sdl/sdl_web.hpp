@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace blokkelo {
+#include "runtime/world.hpp"
 
-class world;
+namespace blokkelo {
 
 // The folder the page keeps in the browser's storage (IndexedDB); the settings file lives here.
 inline constexpr const char* web_data_dir = "/blokkelo";
