@@ -1,6 +1,8 @@
 # Builds, plays and tests the game. `make play` and `make test` install what is missing first.
 JOBS ?= $(shell nproc)
 BUILD ?= build
+# ON turns every warning of the game's own code into an error, as CI builds it.
+WERROR ?= OFF
 ASAN_BUILD ?= build-asan
 
 .PHONY: deps build play test test-fast test-asan test-package fuzz package windows web \
@@ -10,7 +12,7 @@ deps:
 	@./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOKKELO_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -36,7 +38,8 @@ test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOKKELO_SANITIZE=ON -DBLOKKELO_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOKKELO_SANITIZE=ON -DBLOKKELO_BENCH=OFF \
+		-DBLOKKELO_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 

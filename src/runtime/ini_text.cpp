@@ -37,7 +37,7 @@ std::vector<line> lines_of(std::string_view text) {
         while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
         l.end = i;
         if (i < text.size())
-            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2u : 1u;
         l.next = i;
         lines.push_back(l);
         at = i;

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "e2e_fixture.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo::e2e {
 namespace {
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "cannot write the log file '",
                 64}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST_F(e2e, a_missing_data_folder_is_made_and_holds_the_settings) {
     const fs::path deep = dir / "new" / "deeper";
@@ -273,7 +274,7 @@ TEST_F(e2e, a_shot_before_any_frame_pictures_the_display) {
     std::string head(24, '\0');
     png.read(head.data(), 24);
     ASSERT_EQ(head.substr(1, 3), "PNG") << "no PNG was written";
-    auto be32 = [&](int at) {
+    auto be32 = [&](std::size_t at) {
         return (static_cast<unsigned char>(head[at]) << 24) |
                (static_cast<unsigned char>(head[at + 1]) << 16) |
                (static_cast<unsigned char>(head[at + 2]) << 8) |

@@ -9,6 +9,7 @@
 
 #include "e2e_fixture.hpp"
 #include "process.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo::e2e {
 namespace {
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_run{"missing_script", {"--headless", "--script", "/nonexistent/s.txt"}, "", "s.txt"},
         bad_run{"malformed_line", {"--headless"}, "wait 2\ntap 10\n", "line 2"},
         bad_run{"unknown_command", {"--headless"}, "jump 3\n", "jump"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::by_name());
 
 }  // namespace
 }  // namespace blokkelo::e2e

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/sdl/sdl_prefetch.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo::sdl_detail {
 namespace {
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         picture_case{"scattered_dots", 64, 48,
                      [](int x, int y) -> Uint8 { return (x * 7 + y * 3) % 29 == 0 ? 255 : 0; }},
         picture_case{"one_pixel", 1, 1, [](int, int) -> Uint8 { return 255; }}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST(coverage, a_picture_without_an_alpha_channel_is_one_solid_strip) {
     surface_ptr img(SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_RGB888));

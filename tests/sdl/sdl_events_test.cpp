@@ -13,6 +13,7 @@
 #include "dummy_window.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/world.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       away_case{"app_in_the_background_and_back",
                                 app_event(SDL_APP_WILLENTERBACKGROUND),
                                 app_event(SDL_APP_DIDENTERFOREGROUND)}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 // On a high-density screen a window's size is in points and its renderer's output in pixels,
 // more of them. The dummy driver has no such screen, so the renderer draws into a target twice

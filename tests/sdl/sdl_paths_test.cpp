@@ -8,6 +8,7 @@
 
 #include "game/files.hpp"
 #include "runtime/sdl/sdl_paths.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An unknown binary folder makes no guesses relative to the working folder.
         layout{
             "base_unknown", "", {"assets/sprites", "../share/blokkelo/sprites"}, "assets", andika}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::by_name());
 
 // The test program sits beside the game in the build tree, where the build copies the art and
 // the fonts; the real lookup finds them there.

@@ -144,9 +144,9 @@ private:
 
 // Each world of the run draws its game's random numbers from a seed of its own.
 std::uint64_t world_seed(std::uint64_t seed, int index) {
-    std::uint64_t z = seed * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(index) + 1;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    std::uint64_t z = seed * UINT64_C(0x9E3779B97F4A7C15) + static_cast<std::uint64_t>(index) + 1;
+    z = (z ^ (z >> 30)) * UINT64_C(0xBF58476D1CE4E5B9);
+    z = (z ^ (z >> 27)) * UINT64_C(0x94D049BB133111EB);
     return z ^ (z >> 31);
 }
 
@@ -264,7 +264,8 @@ void print_summary(const options& o, const run_stats& s, const monkey& m, const 
                    const memory& start, const memory& end, double seconds) {
     std::cout << "soak: " << s.frames << " frames on " << platform_name(o.where) << " at "
               << o.display_w << "x" << o.display_h << ", seed " << o.seed << ", in " << seconds
-              << " s (" << static_cast<long long>(s.frames / seconds) << " frames a second)\n";
+              << " s (" << static_cast<long long>(static_cast<double>(s.frames) / seconds)
+              << " frames a second)\n";
     std::cout << "worlds: " << s.worlds << " (" << s.ended_by_close
               << " ended by the close button and started again)\n";
     std::cout << "places: frames spent (times entered)\n";

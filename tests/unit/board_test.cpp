@@ -4,6 +4,7 @@
 #include "game_fixture.hpp"
 #include "puzzle/board_screen.hpp"
 #include "puzzle/popup_gehaald.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo::testing {
 namespace {
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(selectors, back_button_test,
                                            back_case{"middle", 17, "rm_menu2"},
                                            back_case{"last", 29, "rm_menu2"},
                                            back_case{"random", 50, "rm_menu"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::by_name());
 
 }  // namespace
 }  // namespace blokkelo::testing

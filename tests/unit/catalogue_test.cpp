@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       bad_row_case{"stray_closer_after_blank", "3>4<5>", "does not follow a coloured run"},
                       bad_row_case{"sum_short", "3<4>4", "sum to 11"},
                       bad_row_case{"sum_long", "3<4>6", "sum to 13"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test_case) { return std::string(test_case.param.label); });
 // clang-format on
 
 TEST(catalogue_reader, reads_good_rows_and_ignores_a_repeated_closer) {
@@ -301,12 +301,12 @@ TEST_P(each_puzzle, bits_count_row_by_row_from_the_top_left) {
 }
 
 INSTANTIATE_TEST_SUITE_P(catalogue, each_puzzle, ::testing::ValuesIn(all_entries()),
-                         [](const auto& info) {
+                         [](const auto& test_case) {
                              std::string n =
-                                 std::string(info.param.is_board ? "board_" : "tutorial_") +
-                                 (info.param.number < 10 ? "0" : "") +
-                                 std::to_string(info.param.number) + "_";
-                             for (char c : info.param.name)
+                                 std::string(test_case.param.is_board ? "board_" : "tutorial_") +
+                                 (test_case.param.number < 10 ? "0" : "") +
+                                 std::to_string(test_case.param.number) + "_";
+                             for (char c : test_case.param.name)
                                  n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return n;
                          });
@@ -515,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
                          .whole_blank = 0, .whole_coloured = 0,
                          .min_coloured = 2, .max_coloured = 10, .min_length = 4, .max_length = 12,
                          .mirror_symmetric = 6, .rows_with_spaces = 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test_case) { return std::string(test_case.param.label); });
 // clang-format on
 
 }  // namespace

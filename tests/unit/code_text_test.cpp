@@ -7,6 +7,7 @@
 #include "game/palette.hpp"
 #include "game_fixture.hpp"
 #include "puzzle/code_text.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo::testing {
 namespace {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"4", "8"}},
                    {{W, Y}},
                    "Lines: 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::by_name());
 
 TEST_F(game_test, every_board_code_gives_nine_lines_and_every_tutorial_row_one) {
     start_puzzle(0);

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       o.dump_file = "u";
                       o.version = true;
                   }}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 struct bad_case {
     std::string name;
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--h\xe9"
                   "adless"},
                  "unknown option '--h\\xe9adless'"}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 // ---- what an error echoes ----------------------------------------------------------------
 
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                       echo_case{"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
                       echo_case{"past_unicode", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
                       echo_case{"largest_code_point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 // README and the design quote this text: it changes only with them.
 TEST(command_line, usage_lists_every_option_in_its_fixed_wording) {

@@ -6,6 +6,7 @@
 #include "game/screen_names.hpp"
 #include "platform/display.hpp"
 #include "runtime/null_backend.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0, 0, 1920, 1080},
                      1920,
                      1200}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST(display_fit_window, the_desktop_window_is_sized_to_1824_by_1026) {
     null_backend backend(1280, 1024);

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       end_point_case{"back_small_offset", ease_out_back_small, -4, 10, 13},
                       end_point_case{"sine_press", ease_out_sine, 1, -0.2, 10},
                       end_point_case{"sine_growing", ease_out_sine, 2, 5, 33}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST(ease_out_sine, press_curve_falls_from_one_to_just_above_pressed_scale) {
     EXPECT_DOUBLE_EQ(ease_out_sine(0, 1, -0.2, 10), 1);

@@ -5,6 +5,7 @@
 #include "game_fixture.hpp"
 #include "puzzle/game_control.hpp"
 #include "puzzle/popup_gehaald.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo::testing {
 namespace {
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(selectors, next_button_test,
                                            next_case{"puzzle_29_to_30", 28, 29, false},
                                            next_case{"puzzle_30_wraps_to_1", 29, 0, true},
                                            next_case{"random_stays_random", 50, 50, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::by_name());
 
 struct back_case {
     const char* name;
@@ -184,7 +185,7 @@ TEST_P(popup_back_test, leaves_the_puzzle_screen) {
 INSTANTIATE_TEST_SUITE_P(selectors, popup_back_test,
                          ::testing::Values(back_case{"chosen_puzzle", 12, "rm_menu2"},
                                            back_case{"random_mode", 50, "rm_menu"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::by_name());
 
 // On the tutorial screen the popup's buttons ignore the selector.
 TEST_F(game_test, on_the_tutorial_screen_next_restarts_it_and_back_goes_to_the_menu) {

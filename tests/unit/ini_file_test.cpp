@@ -8,6 +8,7 @@
 
 #include "runtime/ini_file.hpp"
 #include "runtime/utf8_path.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -60,18 +61,18 @@ TEST_F(ini_file_test, a_missing_file_is_created_with_what_was_written) {
 TEST_F(ini_file_test, a_folder_named_in_any_language_keeps_its_name_and_its_file) {
     const std::u8string name = u8"Zo\u00eb_\u010ea\u0161a_\u5c0f\u660e";
     const std::string folder = utf8_text(dir) + "/" + std::string(name.begin(), name.end());
-    const std::string file = utf8_text(utf8_path(folder) / "blokkelo.ini");
-    EXPECT_EQ(file.substr(0, folder.size()), folder) << "the text survives as a path and back";
+    const std::string inside = utf8_text(utf8_path(folder) / "blokkelo.ini");
+    EXPECT_EQ(inside.substr(0, folder.size()), folder) << "the text survives as a path and back";
     {
-        ini_file ini(file);
+        ini_file ini(inside);
         ini.write_real("Taal", "taal", 2);
         EXPECT_TRUE(ini.close());
     }
     EXPECT_TRUE(fs::is_regular_file(dir / fs::path(name) / "blokkelo.ini"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
         << "no second folder under another name";
-    ASSERT_TRUE(ini_file::exists(file));
-    ini_file again(file);
+    ASSERT_TRUE(ini_file::exists(inside));
+    ini_file again(inside);
     EXPECT_EQ(again.read_real("Taal", "taal", 0), 2);
 }
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(values, ini_values,
                                            value_case{"a_lone_plus", "+", -7},
                                            value_case{"number_then_text", "3x", -7},
                                            value_case{"empty", "", -7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::by_name());
 
 TEST_F(ini_file_test, a_real_number_is_written_so_it_reads_back_the_same) {
     {

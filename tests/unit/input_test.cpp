@@ -9,6 +9,7 @@
 
 #include "runtime/null_backend.hpp"
 #include "runtime/world.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a"},
                      {}},
                     {{}, true, true, false, 9, 9, {}, {"a"}}}}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST(input, key_held_follows_presses_and_releases) {
     input in;
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                      960,
                      236.25},
         mapping_case{"camera_scrolled", 1920, 1080, {300, 40, 1920, 1080}, 0, 0, 300, 40, 0, 0}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 }  // namespace
 }  // namespace blokkelo

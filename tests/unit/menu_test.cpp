@@ -9,6 +9,7 @@
 #include "screens/background.hpp"
 #include "screens/menu.hpp"
 #include "screens/parental_gate.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                         screen::rm_menu2, 7},
         navigation_case{"random", [](world& w) -> entity* { return w.first<but_menu3>(); },
                         screen::rm_game, puzzel_random}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST_F(menu_test, the_close_button_ends_the_game) {
     tap_on<but_close>();

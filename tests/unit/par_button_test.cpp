@@ -9,6 +9,7 @@
 
 #include "runtime/null_backend.hpp"
 #include "ui/easing.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -214,7 +215,7 @@ TEST_P(par_button_blocked_release, release_waits_until_easing_is_allowed_again) 
 INSTANTIATE_TEST_SUITE_P(pointer_at_the_end, par_button_blocked_release,
                          ::testing::Values(blocked_release_case{"released_over", true, 1},
                                            blocked_release_case{"moved_away", false, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         test_support::by_name());
 
 struct edge_case {
     std::string name;
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(hit_box, par_button_edge,
                                            edge_case{"right_outside", 551, 400, false},
                                            edge_case{"above", 500, 369, false},
                                            edge_case{"below", 500, 431, false}),
-                         [](const auto& info) { return info.param.name; });
+                         test_support::by_name());
 
 TEST_F(par_button_test, new_press_during_spring_back_stops_it_and_starts_from_one) {
     down();
@@ -292,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(scroll, par_button_view_guard,
                                            view_move_case{"left_7_keeps", -7, 0, 1},
                                            view_move_case{"left_8_cancels", -8, 0, 0},
                                            view_move_case{"down_8_cancels", 0, 8, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         test_support::by_name());
 
 TEST_F(par_button_test, view_guard_watches_its_own_camera) {
     const int cam = w.create_camera({0, 0, 1920, 1080});

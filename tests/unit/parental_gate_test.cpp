@@ -180,7 +180,7 @@ TEST_F(gate_test, with_equal_factors_two_buttons_show_the_same_wrong_value) {
     g.antwoord1 = g.antwoord3 = 42;
     g.antwoord2 = 30;
     const std::vector<int> values{36, 42, 30, 42};
-    int i = 0;
+    std::size_t i = 0;
     w.each<antwoord_gate>([&](antwoord_gate& b) { b.idd = values[i++]; });
     int right = 0;
     w.each<antwoord_gate>([&](antwoord_gate& b) { right += b.idd == g.antwoord; });

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "runtime/safe_file.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       place_case{"a_dangling_link", a_dangling_link, true, false, false},
                       place_case{"a_pipe", a_pipe, true, false, false},
                       place_case{"a_folder", a_folder, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::by_name());
 
 TEST(read_regular_file, reads_at_most_one_byte_past_its_limit_and_never_a_pipe) {
     const fs::path dir = fs::temp_directory_path() / ("blokkelo_read_" + std::to_string(getpid()));

@@ -8,6 +8,7 @@
 #include "game_fixture.hpp"
 #include "platform/screenshot.hpp"
 #include "screens/menu.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 '/',
                                 {2030, 10, 10, 10, 10, 10},
                                 "d/Screens/10_10_2030_10_10_10.png"}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 struct screen_case {
     std::string name;
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(screens, screenshot_key,
                                            screen_case{"selection", screen::rm_menu2},
                                            screen_case{"board", screen::rm_game},
                                            screen_case{"tutorial", screen::rm_tut}),
-                         [](const auto& info) { return info.param.name; });
+                         test_support::by_name());
 
 class screenshot_elsewhere : public testing::game_test {};
 

@@ -17,6 +17,7 @@
 
 #include "runtime/null_backend.hpp"
 #include "runtime_fixture.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         good_line{"dump", "dump", "dump"}, good_line{"crlf", "tap 5 6\r", "tap", 0, 5, 6},
         good_line{"crlf_shot", "shot x.png\r", "shot", 0, 0, 0, "x.png"},
         good_line{"extra_whitespace", "\t down   7    8  ", "down", 0, 7, 8}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST(script_parse, blank_lines_and_comments_give_no_command_and_no_error) {
     for (const std::string line : {"", "   ", "\t", "\r", "# a comment", "#wait 5", "   # indented",
@@ -106,8 +107,8 @@ TEST_P(script_bad_line, is_rejected_with_its_line_number_and_the_problem) {
     EXPECT_NE(error.find("line 7"), std::string::npos) << "no line number in: " << error;
     EXPECT_NE(error.find(p.problem), std::string::npos)
         << "the message does not name the problem '" << p.problem << "': " << error;
-    for (unsigned char ch : error)
-        EXPECT_TRUE(ch >= 0x20 && ch != 0x7f)
+    for (const char ch : error)
+        EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f)
             << "a control character reaches the terminal: " << error;
 }
 
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_line{"broken_utf8_in_a_word", "tap 1 \xff", "got 'tap 1 \\xff'"},
         bad_line{"adevent_record_that_steers_a_terminal", "adevent {\"a\":\"\x1b\"",
                  "got '{\"a\":\"\\x1b\"'"}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 // ---- sources ------------------------------------------------------------------------------
 
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
               0},
         crowd{"a_small_record_counts_one",
               joined({repeated({"move 1 1"}, 99999), {"adevent {}", "adevent {}"}}), 100001}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST(script_source, a_stream_is_held_to_the_same_limit_as_lines_given_whole) {
     std::stringstream in;

@@ -18,6 +18,7 @@
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#include "param_names.hpp"
 #endif
 
 namespace blokkelo {
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"letters_of_every_language", "; Zo\xC3\xAB \xE5\xB0\x8F\n[Taal]\ntaal=1\n", 1,
                   "; Zo\xC3\xAB \xE5\xB0\x8F\n[Taal]\ntaal=2\n"},
         text_case{"an_empty_file", "", 0, "[Taal]\ntaal = 2\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::by_name());
 
 // ---- files the game cannot read as its text: read as language 0, never written -----------------
 
@@ -211,7 +212,7 @@ std::vector<kept_case> kept_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(files, settings_kept, ::testing::ValuesIn(kept_cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::by_name());
 
 #if !defined(_WIN32)
 
@@ -274,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(things, settings_planted,
                                                         [](settings_store&, const fs::path& at) {
                                                             write_bytes(at, "[Taal]\ntaal=");
                                                         }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::by_name());
 
 TEST_F(settings_store, a_file_that_turns_read_only_keeps_its_bytes_and_mode) {
     write_bytes(file(), "[Taal]\ntaal = 1\n");

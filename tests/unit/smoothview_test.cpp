@@ -4,6 +4,7 @@
 #include "runtime/null_backend.hpp"
 #include "runtime/world.hpp"
 #include "ui/smoothview.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(ends, strip_end,
                          ::testing::Values(end_case{"left", 30, -50, 0},
                                            end_case{"right", 4050, 50, 6000 - 1920},
                                            end_case{"exactly_reaching_the_left", 50, -50, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         test_support::by_name());
 
 TEST_F(strip_test, letting_go_while_pushing_against_an_end_starts_no_glide) {
     view().x = 10;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "svg_check.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      splash_trovik_w, splash_trovik_h},
                       animation_case{"title_logo", splash_lumbastel_svg, splash_lumbastel_frames,
                                      splash_lumbastel_w, splash_lumbastel_h}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 // Blank squares are the white board cells: each is one closed outline in the blank face colour.
 int blank_squares_drawn(const std::string& svg) {

@@ -10,6 +10,7 @@
 #include "game_fixture.hpp"
 #include "screens/settings.hpp"
 #include "screens/startup.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         settings_case{"a_directory_of_that_name",
                       [](const fs::path& dir) { fs::create_directories(dir / "blokkelo.ini"); }, 0,
                       false, false}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST_F(game_test, a_folder_that_cannot_be_written_leaves_the_language_in_memory_only) {
     // Nothing may write under /proc, not even the superuser.

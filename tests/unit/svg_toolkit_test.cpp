@@ -12,6 +12,7 @@
 #include "game/svg/layer.hpp"
 #include "game/svg/outline.hpp"
 #include "svg_check.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](outline& o) { o.round_rect(0, 0, 40, 20, 40); },
                      "M31,0C36,0 40,4 40,9L40,11C40,16 36,20 31,20L9,20C4,20 0,16 0,11L0,9C0,4 4,"
                      "0 9,0Z"}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 // Every shape the toolkit traces, at sizes and turns like the pictures', is written in whole
 // units with no step that goes nowhere, and its box holds every point it wrote.
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "fill=\"#010203\" stroke=\"#010203\" stroke-width=\"6\" "
                    "stroke-linecap=\"round\" stroke-linejoin=\"round\" opacity=\"0.50\"",
                    3}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST(svg_toolkit, a_document_is_sound_svg_of_its_size_and_draws_only_what_has_an_outline) {
     svg::document doc(744, 788, "Blokkelo test: a picture");

@@ -13,6 +13,7 @@
 #include "puzzle/popup_gehaald.hpp"
 #include "puzzle/tut_screen.hpp"
 #include "screens/background.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       palette::tutorial_yellow, 120},
                       controller_case{"tutorial", screen::rm_tut, 12, fnt_tut_code, -865, -64,
                                       palette::menu_green, 20}),
-    [](const auto& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST_F(tutorial_test, every_entry_draws_a_row_anew_and_leaves_the_selector_alone) {
     globals(w).puzzel = 17;
@@ -241,7 +242,7 @@ TEST_P(overlay_test, dims_by_its_scale_and_places_its_texts_by_the_language) {
 }
 
 INSTANTIATE_TEST_SUITE_P(screens, overlay_test, ::testing::Values(screen::rm_game, screen::rm_tut),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test_case) { return std::string(test_case.param); });
 
 TEST_F(tutorial_test, without_a_language_the_overlay_draws_no_text_but_its_picture_and_button) {
     start_tutorial();

@@ -7,6 +7,7 @@
 #include "platform/ads.hpp"
 #include "platform/display.hpp"
 #include "screens/menu.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(shapes, web_page_shape,
                                            page_case{"phone_held_upright", 390, 844, 1920,
                                                      1920.0 * 844 / 390},
                                            page_case{"laptop_16_10", 1440, 900, 1920, 1200}),
-                         [](const auto& info) { return info.param.name; });
+                         test_support::by_name());
 
 }  // namespace
 }  // namespace blokkelo

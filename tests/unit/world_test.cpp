@@ -8,6 +8,7 @@
 
 #include "runtime/world.hpp"
 #include "runtime_fixture.hpp"
+#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -50,7 +51,7 @@ TEST_P(timer_delay, timer_set_in_update_fires_exactly_n_frames_later) {
 INSTANTIATE_TEST_SUITE_P(delays, timer_delay,
                          ::testing::Values(timer_case{"next_frame", 1}, timer_case{"three", 3},
                                            timer_case{"thirty", 30}),
-                         [](const auto& info) { return info.param.name; });
+                         test_support::by_name());
 
 TEST_F(world_test, timer_fires_in_its_phase_before_input_and_update) {
     auto& r = w.create<recorder>(1, 0, 0);
@@ -236,10 +237,10 @@ class screen_test : public world_test {
 protected:
     void SetUp() override {
         std::vector<screen_def> screens;
-        screens.push_back({"title", 1920, 1080, [](world& w) { w.create<recorder>(10, 0, 0); }});
-        screens.push_back({"board", 2400, 1080, [](world& w) {
-                               w.create<recorder>(20, 0, 0);
-                               w.create<recorder>(21, 0, 0);
+        screens.push_back({"title", 1920, 1080, [](world& on) { on.create<recorder>(10, 0, 0); }});
+        screens.push_back({"board", 2400, 1080, [](world& on) {
+                               on.create<recorder>(20, 0, 0);
+                               on.create<recorder>(21, 0, 0);
                            }});
         w.set_screens(std::move(screens));
         w.goto_screen("title");
@@ -396,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
         design_case{"square_display", 1920, 1080, 1000, 1000, {0, -420, 1920, 1920}},
         design_case{
             "another_games_design", 800, 600, 1920, 1080, {-400.0 / 3, 0, 3200.0 / 3, 600}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::by_name());
 
 // ---- dump ---------------------------------------------------------------------------------
 
