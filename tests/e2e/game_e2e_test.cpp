@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "e2e_fixture.hpp"
-#include "process.hpp"
 #include "param_names.hpp"
+#include "process.hpp"
 
 namespace blokkelo::e2e {
 namespace {

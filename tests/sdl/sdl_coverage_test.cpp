@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/sdl/sdl_prefetch.hpp"
 #include "param_names.hpp"
+#include "runtime/sdl/sdl_prefetch.hpp"
 
 namespace blokkelo::sdl_detail {
 namespace {

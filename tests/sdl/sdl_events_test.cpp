@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dummy_window.hpp"
+#include "param_names.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/world.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {

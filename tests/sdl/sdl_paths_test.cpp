@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/files.hpp"
-#include "runtime/sdl/sdl_paths.hpp"
 #include "param_names.hpp"
+#include "runtime/sdl/sdl_paths.hpp"
 
 namespace blokkelo {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.hpp"
+#include "param_names.hpp"
 #include "puzzle/board_screen.hpp"
 #include "puzzle/popup_gehaald.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include "game/art.hpp"
 #include "game/palette.hpp"
 #include "game_fixture.hpp"
-#include "puzzle/code_text.hpp"
 #include "param_names.hpp"
+#include "puzzle/code_text.hpp"
 
 namespace blokkelo::testing {
 namespace {

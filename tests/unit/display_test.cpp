@@ -4,9 +4,9 @@
 #include "app/install.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
+#include "param_names.hpp"
 #include "platform/display.hpp"
 #include "runtime/null_backend.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {

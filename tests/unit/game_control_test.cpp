@@ -3,9 +3,9 @@
 
 #include "game/globals.hpp"
 #include "game_fixture.hpp"
+#include "param_names.hpp"
 #include "puzzle/game_control.hpp"
 #include "puzzle/popup_gehaald.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "param_names.hpp"
 #include "runtime/ini_file.hpp"
 #include "runtime/utf8_path.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
@@ -118,19 +118,16 @@ TEST_P(ini_values, read_as_a_number_or_the_fallback) {
     EXPECT_EQ(ini.read_real("Taal", "taal", -7), GetParam().read);
 }
 
-INSTANTIATE_TEST_SUITE_P(values, ini_values,
-                         ::testing::Values(value_case{"whole", "3", 3},
-                                           value_case{"real", "2.5", 2.5},
-                                           value_case{"negative", "-1", -1},
-                                           value_case{"outside_the_languages", "12", 12},
-                                           value_case{"written_with_a_fraction", "4.000000", 4},
-                                           value_case{"not_a_number", "dutch", -7},
-                                           value_case{"leading_plus", "+3", 3},
-                                           value_case{"two_signs", "+-5", -7},
-                                           value_case{"a_lone_plus", "+", -7},
-                                           value_case{"number_then_text", "3x", -7},
-                                           value_case{"empty", "", -7}),
-                         test_support::by_name());
+INSTANTIATE_TEST_SUITE_P(
+    values, ini_values,
+    ::testing::Values(value_case{"whole", "3", 3}, value_case{"real", "2.5", 2.5},
+                      value_case{"negative", "-1", -1},
+                      value_case{"outside_the_languages", "12", 12},
+                      value_case{"written_with_a_fraction", "4.000000", 4},
+                      value_case{"not_a_number", "dutch", -7}, value_case{"leading_plus", "+3", 3},
+                      value_case{"two_signs", "+-5", -7}, value_case{"a_lone_plus", "+", -7},
+                      value_case{"number_then_text", "3x", -7}, value_case{"empty", "", -7}),
+    test_support::by_name());
 
 TEST_F(ini_file_test, a_real_number_is_written_so_it_reads_back_the_same) {
     {

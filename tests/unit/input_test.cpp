@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "param_names.hpp"
 #include "runtime/null_backend.hpp"
 #include "runtime/world.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {

@@ -5,11 +5,11 @@
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "game_fixture.hpp"
+#include "param_names.hpp"
 #include "platform/ads.hpp"
 #include "screens/background.hpp"
 #include "screens/menu.hpp"
 #include "screens/parental_gate.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {

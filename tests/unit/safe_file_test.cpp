@@ -12,20 +12,15 @@
 #include <optional>
 #include <sstream>
 
-#include "runtime/safe_file.hpp"
+#include "file_bytes.hpp"
 #include "param_names.hpp"
+#include "runtime/safe_file.hpp"
 
 namespace blokkelo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::read_all;
 
 struct place_case {
     const char* name;

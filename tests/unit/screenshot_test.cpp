@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "game_fixture.hpp"
+#include "param_names.hpp"
 #include "platform/screenshot.hpp"
 #include "screens/menu.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {

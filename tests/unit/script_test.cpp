@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "param_names.hpp"
 #include "runtime/null_backend.hpp"
 #include "runtime_fixture.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {

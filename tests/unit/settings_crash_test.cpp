@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "file_bytes.hpp"
 #include "runtime/null_backend.hpp"
 #include "runtime/safe_file.hpp"
 #include "runtime/world.hpp"
@@ -26,18 +27,8 @@ namespace blokkelo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::size_t entries(const fs::path& dir) {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
+using test_support::entries;
+using test_support::read_all;
 
 // What the settings file holds with language `taal`: long, so that a write takes a while.
 std::string settings_holding(int language) {

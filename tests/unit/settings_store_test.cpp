@@ -10,33 +10,24 @@
 #include <sstream>
 #include <string>
 
+#include "file_bytes.hpp"
 #include "game/globals.hpp"
 #include "game_fixture.hpp"
+#include "param_names.hpp"
 #include "runtime/ini_file.hpp"
 #include "screens/settings.hpp"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
-#include "param_names.hpp"
 #endif
 
 namespace blokkelo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_bytes(const fs::path& p, std::string_view bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::read_all;
+using test_support::write_bytes;
 
 using namespace std::string_literals;
 

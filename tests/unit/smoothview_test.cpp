@@ -1,10 +1,10 @@
 // The scrolling strip: following the finger, gliding, stopping at the ends, and the tap test.
 #include <gtest/gtest.h>
 
+#include "param_names.hpp"
 #include "runtime/null_backend.hpp"
 #include "runtime/world.hpp"
 #include "ui/smoothview.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {

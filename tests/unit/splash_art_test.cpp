@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "svg_check.hpp"
 #include "param_names.hpp"
+#include "svg_check.hpp"
 
 namespace blokkelo {
 namespace {

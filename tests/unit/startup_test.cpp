@@ -5,25 +5,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_bytes.hpp"
 #include "game/art.hpp"
 #include "game/globals.hpp"
 #include "game_fixture.hpp"
+#include "param_names.hpp"
 #include "screens/settings.hpp"
 #include "screens/startup.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_all;
 using testing::game_test;
-
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // What is on disk before start-up, and what start-up must make of it.
 struct settings_case {

@@ -11,8 +11,8 @@
 #include "game/svg/format.hpp"
 #include "game/svg/layer.hpp"
 #include "game/svg/outline.hpp"
-#include "svg_check.hpp"
 #include "param_names.hpp"
+#include "svg_check.hpp"
 
 namespace blokkelo {
 namespace {

@@ -7,13 +7,13 @@
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "game_fixture.hpp"
+#include "param_names.hpp"
 #include "puzzle/board_screen.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/explanation.hpp"
 #include "puzzle/popup_gehaald.hpp"
 #include "puzzle/tut_screen.hpp"
 #include "screens/background.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {

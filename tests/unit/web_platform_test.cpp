@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.hpp"
+#include "param_names.hpp"
 #include "platform/ads.hpp"
 #include "platform/display.hpp"
 #include "screens/menu.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "param_names.hpp"
 #include "runtime/world.hpp"
 #include "runtime_fixture.hpp"
-#include "param_names.hpp"
 
 namespace blokkelo {
 namespace {
