@@ -266,6 +266,9 @@ int run(const options& o) {
     so.headless = o.headless;
     so.display_w = o.display_w;
     so.display_h = o.display_h;
+    // The game's design screen: text measured before the first frame is measured at its fit.
+    so.design_w = 1920;
+    so.design_h = 1080;
     so.asset_dir = find_asset_dir();
     so.font_dir = find_font_dir(so.asset_dir);
     std::unique_ptr<sdl_backend> backend;
