@@ -3,8 +3,8 @@
 
 namespace blokkelo {
 
-void recorded_frame::sprite(int sprite, int frame, double x, double y, double xscale,
-                            double yscale, double alpha) {
+void recorded_frame::sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
+                            double alpha) {
     calls.push_back(
         {draw_call::type::sprite, sprite, frame, x, y, xscale, yscale, alpha, 1, {}, {}});
 }

@@ -118,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         change_case{"the_same_frame", [](scene&, kept_renderer&) {}, false},
         change_case{"a_box_moved_one_unit", [](scene& s, kept_renderer&) { s.box_x += 1; }, true},
-        change_case{"another_backdrop", [](scene& s, kept_renderer&) { s.backdrop = {0, 0, 0}; },
+        change_case{"another_backdrop",
+                    [](scene& s, kept_renderer&) {
+                        s.backdrop = {0, 0, 0};
+                    },
                     true},
         change_case{"another_view", [](scene& s, kept_renderer&) { s.camera.x = 10; }, true},
         change_case{"another_text", [](scene& s, kept_renderer&) { s.text = "Goed"; }, true},
@@ -126,7 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         // The game has drawn this frame for the old size: its calls are the same.
         change_case{"the_window_resized",
-                    [](scene&, kept_renderer& r) { r.size = {3840, 2160}; }, true}),
+                    [](scene&, kept_renderer& r) {
+                        r.size = {3840, 2160};
+                    },
+                    true}),
     [](const ::testing::TestParamInfo<change_case>& info) { return info.param.name; });
 
 TEST_F(presenter_test, a_redraw_request_shows_the_next_frame_once_even_unchanged) {
