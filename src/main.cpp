@@ -15,6 +15,7 @@
 
 #include "app/install.hpp"
 #include "app/script_verbs.hpp"
+#include "game/design.hpp"
 #include "game/files.hpp"
 #include "runtime/command_line.hpp"
 #include "runtime/diagnostics.hpp"
@@ -282,6 +283,9 @@ int run_world::make(const options& o, const run_outputs& out) {
     so.headless = o.headless;
     so.display_w = o.display_w;
     so.display_h = o.display_h;
+    // The game's design screen: text measured before the first frame is measured at its fit.
+    so.design_w = design_width;
+    so.design_h = design_height;
     so.asset_dir = find_asset_dir(game_install_names());
     so.font_dir = find_font_dir(so.asset_dir, game_install_names());
     try {

@@ -25,21 +25,6 @@ struct view_mapping {
     double to_screen_y(double py) const { return camera.y + (py - offset_y) / scale; }
 };
 
-// One draw call as a backend received it, for backends that keep calls to look at or replay.
-struct draw_call {
-    // whole_display: from here on the frame's drawing also reaches the bars beside the view.
-    enum class type { sprite, rect, text, whole_display } what = type::sprite;
-    int id = 0;  // sprite or font
-    int frame = 0;
-    double x = 0, y = 0, x2 = 0, y2 = 0;  // sprite: x2 and y2 hold the scales
-    double alpha = 1;
-    double scale = 1;
-    colour c{};
-    std::string text;
-
-    friend bool operator==(const draw_call&, const draw_call&) = default;
-};
-
 class backend {
 public:
     virtual ~backend() = default;

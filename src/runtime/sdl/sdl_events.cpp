@@ -6,7 +6,6 @@
 
 #include "runtime/keys.hpp"
 
-#include "runtime/sdl/sdl_state.hpp"
 #include "runtime/sdl/sdl_web.hpp"
 #include "runtime/world.hpp"
 
@@ -37,15 +36,13 @@ private:
 };
 
 // Window coordinates (points) to display pixels, which differ on high-density screens.
-void to_display(const sdl_state& s, double wx, double wy, double& px, double& py) {
+void to_display(const sdl_renderer& s, double wx, double wy, double& px, double& py) {
     int ww = 0;
     int wh = 0;
-    int ow = 0;
-    int oh = 0;
-    SDL_GetWindowSize(s.window, &ww, &wh);
-    s.output_size(ow, oh);
-    px = ww > 0 ? wx * ow / ww : wx;
-    py = wh > 0 ? wy * oh / wh : wy;
+    SDL_GetWindowSize(s.window(), &ww, &wh);
+    const pixel_size out = s.output_size();
+    px = ww > 0 ? wx * out.w / ww : wx;
+    py = wh > 0 ? wy * out.h / wh : wy;
 }
 
 // F11 puts the game on the whole screen, and back into its window.
@@ -57,8 +54,8 @@ void toggle_full_screen(SDL_Window* window) {
 }  // namespace
 
 bool sdl_events::pump(world& w) {
-    sdl_state& s = backend_.internals();
-    if (!s.window) return true;
+    const sdl_renderer& s = window_;
+    if (!s.window()) return true;
     static const key_table keys;
     input& in = w.raw_input();
     bool open = true;
@@ -91,11 +88,11 @@ bool sdl_events::pump(world& w) {
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         w.resume();
-                        s.window_dirty = true;
+                        presenter_.redraw_next_frame();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        s.window_dirty = true;
+                        presenter_.redraw_next_frame();
                         break;
                     default:
                         break;
@@ -121,7 +118,7 @@ bool sdl_events::pump(world& w) {
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) {
-                    if (e.type == SDL_KEYDOWN) toggle_full_screen(s.window);
+                    if (e.type == SDL_KEYDOWN) toggle_full_screen(s.window());
                     break;
                 }
                 const std::string& name = keys.name(e.key.keysym.sym);
@@ -131,11 +128,12 @@ bool sdl_events::pump(world& w) {
                 break;
             }
             case SDL_RENDER_TARGETS_RESET:
-                s.window_dirty = true;
+                presenter_.redraw_next_frame();
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 // Every texture is gone: art and text are rasterised again on their next draw.
-                s.drop_textures();
+                window_.drop_textures();
+                presenter_.redraw_next_frame();
                 break;
             default:
                 break;
@@ -145,9 +143,9 @@ bool sdl_events::pump(world& w) {
 }
 
 sdl_pacer::sdl_pacer(sdl_backend& backend)
-    : backend_(backend),
-      window_(backend.internals().window != nullptr),
-      vsync_(backend.internals().vsync_paces),
+    : presenter_(backend.presentation()),
+      window_(!backend.headless()),
+      vsync_(backend.renderer().vsync_paces()),
       average_interval_(frame_seconds) {}
 
 // A presented frame on a 60 Hz display with vsync has already waited for the display; every
@@ -171,7 +169,7 @@ void sdl_pacer::wait_for_next_frame() {
     next_due_ += period;
     return;
 #endif
-    const bool presented = backend_.presented_last_frame();
+    const bool presented = presenter_.presented_last_frame();
     if (vsync_ && presented) {
         if (last_present_ != 0) {
             const double interval =

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "runtime/sdl/sdl_backend.hpp"
+#include "runtime/sdl/sdl_renderer.hpp"
 #include "runtime/services.hpp"
 
 namespace blokkelo {
@@ -12,11 +13,13 @@ namespace blokkelo {
 // run. Headless there is no window and no event.
 class sdl_events final : public event_source {
 public:
-    explicit sdl_events(sdl_backend& backend) : backend_(backend) {}
+    explicit sdl_events(sdl_backend& backend)
+        : window_(backend.renderer()), presenter_(backend.presentation()) {}
     bool pump(world& w) override;
 
 private:
-    sdl_backend& backend_;
+    sdl_renderer& window_;
+    presenter& presenter_;  // told when the window must be drawn again
 };
 
 // Sleeps to the next frame in a window (or leaves it to vsync on a 60 Hz display when a frame
@@ -27,7 +30,7 @@ public:
     void wait_for_next_frame() override;
 
 private:
-    sdl_backend& backend_;
+    const presenter& presenter_;
     bool window_;
     bool vsync_;  // presenting a frame waits for the display by itself
     std::uint64_t next_due_ = 0;

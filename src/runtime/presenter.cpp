@@ -1,0 +1,36 @@
+// Decides whether a finished frame is drawn and shown, and draws the current one for screenshots.
+#include "runtime/presenter.hpp"
+
+#include <utility>
+
+namespace blokkelo {
+
+void presenter::take(recorded_frame& frame) {
+    renderer_.frame_finished(frame);
+    presented_last_ = false;
+    if (mode_ == mode::show_changes) {
+        const pixel_size size = renderer_.output_size();
+        const bool same = have_frame_ && !stale_ && size == shown_size_ && frame == current_;
+        if (!same) {
+            renderer_.draw(frame);
+            renderer_.show();
+            stale_ = false;
+            shown_size_ = size;
+            presented_last_ = true;
+            ++presented_;
+        }
+    }
+    std::swap(current_, frame);
+    have_frame_ = true;
+}
+
+bool presenter::save_png(const std::string& path) {
+    if (!have_frame_) return false;
+    renderer_.draw(current_);
+    // A window's back buffer now holds the picture read back, not what is on show: the next
+    // frame is drawn in full.
+    stale_ = true;
+    return renderer_.save_png(path);
+}
+
+}  // namespace blokkelo

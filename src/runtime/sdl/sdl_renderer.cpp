@@ -1,0 +1,224 @@
+// Starts SDL with a window or an off-screen display, and draws recorded frames on it.
+#include "runtime/sdl/sdl_renderer.hpp"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+#include "runtime/sdl/sdl_png.hpp"
+
+namespace blokkelo {
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    throw std::runtime_error(std::string("sdl: cannot start ") + what + ": " + SDL_GetError());
+}
+
+// A screen that starts by filling its view in its own backdrop colour paints what the clear
+// before it has just painted: those fills are left out, which spares a whole screen of pixels.
+std::size_t first_visible_call(const recorded_frame& f) {
+    std::size_t i = 0;
+    while (i < f.calls.size() && f.calls[i].what == draw_call::type::rect &&
+           f.calls[i].alpha >= 1 && f.calls[i].c == f.backdrop)
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+sdl_renderer::sdl_renderer(const sdl_options& options) : options_(options) { start(); }
+
+sdl_renderer::~sdl_renderer() {
+    // Textures and fonts go before the renderer and the libraries that made them.
+    drop_textures();
+    text_.close();
+    if (ttf_started_) TTF_Quit();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    surface_.reset();
+    if (img_started_) IMG_Quit();
+    if (sdl_started_) {
+        SDL_QuitSubSystem(sdl_flags_);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+}
+
+void sdl_renderer::start() {
+    if (options_.headless) {
+        if (SDL_Init(0) != 0) fail("SDL_Init");
+    } else {
+        // The tap that brings the window to the front is a tap in the game too: a child taps
+        // once and expects something to happen.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        sdl_flags_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+        if (SDL_InitSubSystem(sdl_flags_) != 0) fail("SDL video");
+    }
+    sdl_started_ = true;
+    if (TTF_Init() != 0) fail("TTF_Init");
+    ttf_started_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    img_started_ = true;
+
+    if (options_.headless) {
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options_.display_w),
+                                                      std::max(1, options_.display_h), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+        if (!surface_) fail("headless display");
+        renderer_ = SDL_CreateSoftwareRenderer(surface_.get());
+        if (!renderer_) fail("software renderer");
+        return;
+    }
+
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options_.window_w), std::max(1, options_.window_h),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) fail("window");
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) fail("renderer");
+    SDL_RendererInfo info;
+    const bool vsync =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // Vsync holds 60 frames a second only on a 60 Hz display; elsewhere the pacer sleeps.
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const bool sixty = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+                       mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+    vsync_paces_ = vsync && sixty;
+#ifndef __EMSCRIPTEN__
+    // Web pages run the game on one thread: there are no workers to rasterise ahead.
+    art_.make_frames_ahead(true);
+#endif
+    const Uint32 display_format = SDL_GetWindowPixelFormat(window_);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && display_format != SDL_PIXELFORMAT_ARGB8888 &&
+        display_format != SDL_PIXELFORMAT_UNKNOWN)
+        art_.copy_solid_parts_as(display_format);
+}
+
+pixel_size sdl_renderer::output_size() const {
+    pixel_size s;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &s.w, &s.h);
+    return s;
+}
+
+double sdl_renderer::scale(const view_mapping* mapping) const {
+    if (mapping != nullptr && mapping->scale > 0) return mapping->scale;
+    const pixel_size s = output_size();
+    if (s.w <= 0 || s.h <= 0 || options_.design_w <= 0 || options_.design_h <= 0) return 1;
+    return std::min(s.w / options_.design_w, s.h / options_.design_h);
+}
+
+void sdl_renderer::load(const asset_table& assets) {
+    drop_textures();
+    art_.load(assets.sprites, options_.asset_dir + "/sprites");
+    text_.load(assets.fonts,
+               options_.font_dir.empty() ? options_.asset_dir + "/fonts" : options_.font_dir);
+}
+
+double sdl_renderer::text_width(int font, std::string_view text, double scale) {
+    return text_.width(font, text, scale);
+}
+
+double sdl_renderer::line_height(int font, double scale) { return text_.line_height(font, scale); }
+
+void sdl_renderer::set_window_size(int w, int h) {
+    if (window_ && w > 0 && h > 0) SDL_SetWindowSize(window_, w, h);
+}
+
+void sdl_renderer::drop_textures() {
+    art_.drop_textures();
+    text_.drop_textures();
+}
+
+// Splash frames that this frame of the game does not show are let go, whether or not the frame
+// is ever drawn.
+void sdl_renderer::frame_finished(const recorded_frame& frame) {
+    art_.begin_frame();
+    for (const draw_call& c : frame.calls)
+        if (c.what == draw_call::type::sprite) art_.mark_drawn(c.id);
+    art_.end_frame();
+}
+
+void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop) {
+    text_.begin_pass();
+    // The whole display takes the screen's colour, so the letterbox bars match the screen.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, backdrop.r, backdrop.g, backdrop.b, 255);
+    SDL_RenderClear(renderer_);
+    // Only the view is drawn: art reaching past it stays off the letterbox bars.
+    const SDL_Rect view{static_cast<int>(std::lround(m.offset_x)),
+                        static_cast<int>(std::lround(m.offset_y)),
+                        static_cast<int>(std::lround(m.camera.w * m.scale)),
+                        static_cast<int>(std::lround(m.camera.h * m.scale))};
+    if (view.w > 0 && view.h > 0) SDL_RenderSetClipRect(renderer_, &view);
+}
+
+void sdl_renderer::end_drawing() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    text_.end_pass();
+}
+
+void sdl_renderer::draw(const recorded_frame& frame) {
+    const view_mapping& m = frame.mapping;
+    const double s = scale(&m);
+    begin_drawing(m, frame.backdrop);
+    for (std::size_t i = first_visible_call(frame); i < frame.calls.size(); ++i) {
+        const draw_call& c = frame.calls[i];
+        switch (c.what) {
+            case draw_call::type::sprite:
+                art_.draw(renderer_, m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha);
+                break;
+            case draw_call::type::rect:
+                fill_rect(m, c);
+                break;
+            case draw_call::type::text:
+                text_.draw(renderer_, m, s, c.id, c.text, c.x, c.y, c.c, c.alpha, c.scale);
+                break;
+            case draw_call::type::whole_display:
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                break;
+        }
+    }
+    end_drawing();
+}
+
+void sdl_renderer::fill_rect(const view_mapping& m, const draw_call& c) {
+    const Uint8 a = sdl_detail::to_byte(c.alpha);
+    if (a == 0) return;
+    // An opaque fill simply replaces what is under it, which costs far less than blending.
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Edges on whole pixels, so that neighbouring rectangles meet without seams.
+    const double left = std::round(m.to_display_x(std::min(c.x, c.x2)));
+    const double right = std::round(m.to_display_x(std::max(c.x, c.x2)));
+    const double top = std::round(m.to_display_y(std::min(c.y, c.y2)));
+    const double bottom = std::round(m.to_display_y(std::max(c.y, c.y2)));
+    if (right <= left || bottom <= top) return;
+    const SDL_FRect r{static_cast<float>(left), static_cast<float>(top),
+                      static_cast<float>(right - left), static_cast<float>(bottom - top)};
+    SDL_SetRenderDrawColor(renderer_, c.c.r, c.c.g, c.c.b, a);
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void sdl_renderer::show() {
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+// Headless, the off-screen display is the picture; a window's is read back from its back
+// buffer, which is drawn but not shown.
+bool sdl_renderer::save_png(const std::string& path) {
+    if (!window_) return sdl_detail::save_surface_png(surface_.get(), path);
+    const pixel_size size = output_size();
+    if (size.w <= 0 || size.h <= 0) return false;
+    sdl_detail::surface_ptr shot(
+        SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGB888));
+    const bool read = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888,
+                                                   shot->pixels, shot->pitch) == 0;
+    return read && sdl_detail::save_surface_png(shot.get(), path);
+}
+
+}  // namespace blokkelo

@@ -1,0 +1,73 @@
+// The window or the off-screen display, and the drawing of recorded frames on it (private).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/assets.hpp"
+#include "runtime/presenter.hpp"
+#include "runtime/sdl/sdl_art.hpp"
+#include "runtime/sdl/sdl_handles.hpp"
+#include "runtime/sdl/sdl_options.hpp"
+#include "runtime/sdl/sdl_text.hpp"
+
+namespace blokkelo {
+
+// Draws what it is given, art, text and fills, at the display's real pixel size: whether a
+// frame is drawn at all is the presenter's choice. It also measures text, with the fonts it
+// draws in.
+class sdl_renderer final : public frame_renderer {
+public:
+    // Starts SDL, the window or off-screen display and the renderer; throws std::runtime_error
+    // when it cannot.
+    explicit sdl_renderer(const sdl_options& options);
+    ~sdl_renderer() override;
+    sdl_renderer(const sdl_renderer&) = delete;
+    sdl_renderer& operator=(const sdl_renderer&) = delete;
+
+    pixel_size output_size() const override;
+    void frame_finished(const recorded_frame& frame) override;
+    void draw(const recorded_frame& frame) override;
+    void show() override;
+    bool save_png(const std::string& path) override;
+
+    void load(const asset_table& assets);
+    // Display pixels per screen unit in `mapping`; without one (before the first frame), the
+    // design screen's fit on the display.
+    double scale(const view_mapping* mapping) const;
+    double text_width(int font, std::string_view text, double scale);
+    double line_height(int font, double scale);
+    void set_window_size(int w, int h);
+    // Every texture is gone or must go: art and text are rasterised again on their next draw.
+    void drop_textures();
+
+    // Null headless.
+    SDL_Window* window() const { return window_; }
+    // Vsync on a 60 Hz display holds the frame rate by itself; otherwise the pacer sleeps.
+    bool vsync_paces() const { return vsync_paces_; }
+    long long text_rasterisations() const { return text_.rasterisations(); }
+    int cached_text_lines() const { return static_cast<int>(text_.cached_lines()); }
+    int sprite_textures(int sprite) const { return art_.live_textures(sprite); }
+
+private:
+    void start();
+    void begin_drawing(const view_mapping& m, colour backdrop);
+    void fill_rect(const view_mapping& m, const draw_call& c);
+    void end_drawing();
+
+    sdl_options options_;
+    Uint32 sdl_flags_ = 0;
+    bool sdl_started_ = false;
+    bool ttf_started_ = false;
+    bool img_started_ = false;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    sdl_detail::surface_ptr surface_;  // the headless display
+    bool vsync_paces_ = false;
+
+    sdl_detail::sdl_art art_;
+    sdl_detail::sdl_text text_;
+};
+
+}  // namespace blokkelo
