@@ -11,8 +11,8 @@ double null_backend::font_size(int font) const {
 
 double null_backend::text_width(int font, std::string_view text) {
     std::size_t points = 0;
-    for (unsigned char ch : text)
-        if ((ch & 0xC0) != 0x80) ++points;  // count lead bytes only
+    for (const char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++points;  // count lead bytes only
     return static_cast<double>(points) * font_size(font) / 2;
 }
 

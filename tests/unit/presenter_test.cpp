@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_fixture.hpp"
+#include "param_names.hpp"
 #include "runtime/null_backend.hpp"
 #include "runtime/presenter.hpp"
 
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                         r.size = {3840, 2160};
                     },
                     true}),
-    [](const ::testing::TestParamInfo<change_case>& info) { return info.param.name; });
+    test_support::by_name());
 
 TEST_F(presenter_test, a_redraw_request_shows_the_next_frame_once_even_unchanged) {
     const scene s;
