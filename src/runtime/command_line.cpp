@@ -132,8 +132,13 @@ std::string usage_text() {
     std::string out = head;
     std::size_t line_start = 0;
     for (const option_def& d : options_in_order()) {
-        const std::string shown =
-            "[" + std::string(d.name) + (d.value.empty() ? "" : " " + d.value) + "]";
+        std::string shown = "[";
+        shown += d.name;
+        if (!d.value.empty()) {
+            shown += ' ';
+            shown += d.value;
+        }
+        shown += ']';
         if (out.size() - line_start + 1 + shown.size() > 80) {
             out += "\n";
             line_start = out.size();
