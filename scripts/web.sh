@@ -205,7 +205,15 @@ build_game() {
       -DBLOKKELO_TESTS=OFF -DBLOKKELO_BENCH=OFF >"$deps/configure-game.log" 2>&1 ||
       { tail -40 "$deps/configure-game.log"; rm -f "$out/CMakeCache.txt"; exit 1; }
   fi
-  cmake --build "$out" -j "$jobs" --target blokkelo_site
+  local log="$out/build.log"
+  cmake --build "$out" -j "$jobs" --target blokkelo_site >"$log" 2>&1 ||
+    { grep -E -A5 'error|warning' "$log" | head -n 60; echo "web.sh: the build failed (all of it in $log)" >&2; exit 1; }
+  # The game builds without a single warning, here as on Linux and for Windows.
+  if grep -q 'warning:' "$log"; then
+    grep -B5 -A5 'warning:' "$log" | head -n 60
+    echo "web.sh: the web build has warnings (all of them in $log)" >&2
+    exit 1
+  fi
   step_done
   echo "site: $out/site"
   du -b "$out/site"/* | awk '{ printf "  %9d  %s\n", $1, $2 }'

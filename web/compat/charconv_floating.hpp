@@ -65,7 +65,7 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     std::string text(first, last);
     const char* start = text.c_str();
     const char* digits = start + (*start == '-' ? 1 : 0);
-    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) text.resize(digits + 1 - start);
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) text.resize(static_cast<std::size_t>(digits + 1 - start));
     start = text.c_str();
     char* end = nullptr;
     errno = 0;
