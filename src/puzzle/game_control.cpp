@@ -55,19 +55,29 @@ void code_control::draw() {
 
 // The tick stands a little right of the line's last digit, about as tall as the digits. A long
 // line leaves less room before the panel's edge: the tick then shrinks into what is left, down
-// to half its size, and past that it reaches over the panel's rim rather than cover a digit the
-// child still has to read.
+// to two thirds of its size. A line too long even for that keeps its tick inside the panel by
+// raising it over its last digits, into the space above them, rather than cover a digit or
+// reach over the rim to the cells.
 void code_control::draw_tick(int row, double x0, double y0) {
     world& w = game();
     const auto end = code_line_end(w, split, static_cast<std::size_t>(row), rules_.font, x0);
     if (!end) return;
-    const double full = 0.62 * w.line_height(rules_.font);
+    const double line = w.line_height(rules_.font);
+    const double full = 0.7 * line;
+    const double least = 2.0 / 3.0 * full;
     const double left = *end + 0.22 * full;
     const double edge = w.screen_width() / 2 + rules_.panel_right - 0.12 * full;
-    const double size = std::clamp(edge - left, 0.5 * full, full);
-    const double scale = size / code_tick_size;
-    w.draw_sprite(spr_code_tick, 0, left + size / 2, y0 + 110.0 * static_cast<double>(row), scale,
-                  scale);
+    const double centre_y = y0 + 110.0 * static_cast<double>(row);
+    const double room = edge - left;
+    if (room >= least) {
+        const double size = std::min(room, full);
+        w.draw_sprite(spr_code_tick, 0, left + size / 2, centre_y, size / code_tick_size,
+                      size / code_tick_size);
+    } else {
+        // The digits reach about a quarter of the line's height above its centre.
+        w.draw_sprite(spr_code_tick, 0, edge - least / 2, centre_y - 0.22 * line - least / 2,
+                      least / code_tick_size, least / code_tick_size);
+    }
 }
 
 void code_control::write_fields(nlohmann::json& f) const {

@@ -25,6 +25,8 @@ struct tick_case {
     int font;
     double y0;           // line 0's centre
     double panel_right;  // the inner edge of the panel the code stands on
+    double above;        // how far above its line's centre a tick may reach: the line above on
+                         // the board, the top of the code's band on the tutorial
 };
 
 // One tick as drawn: its box in screen units.
@@ -93,13 +95,14 @@ protected:
             const sprite_def& s = w.sprite(spr_code_tick);
             const tick_box b{c.x - s.origin_x * c.x2, c.x + (s.width - s.origin_x) * c.x2,
                              c.y - s.origin_y * c.y2, c.y + (s.height - s.origin_y) * c.y2};
-            const double line = (c.y - screen_case().y0) / 110;
-            if (std::abs(line - std::round(line)) > 1e-9) {
+            // A tick belongs to the line whose pitch it stands in.
+            const int line = static_cast<int>(std::lround((c.y - screen_case().y0) / 110));
+            if (line < 0 || line >= screen_case().rows) {
                 ++d.stray_ticks;
                 continue;
             }
-            EXPECT_EQ(d.ticks.count(static_cast<int>(line)), 0u) << "two ticks on one line";
-            d.ticks[static_cast<int>(line)] = b;
+            EXPECT_EQ(d.ticks.count(line), 0u) << "two ticks on one line";
+            d.ticks[line] = b;
         }
         return d;
     }
@@ -207,11 +210,40 @@ TEST_P(code_tick_test, every_row_of_the_catalogue_has_room_for_its_tick) {
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(catalogue_size));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    screens, code_tick_test,
-    ::testing::Values(tick_case{"board", screen::rm_game, 9, fnt_line_code, 540 - 434, 960 - 417},
-                      tick_case{"tutorial", screen::rm_tut, 1, fnt_tut_code, 540 - 64, 960 + 898}),
-    test_support::by_name());
+// A line too long to leave room after it keeps its tick in the panel and off the cells, raised
+// over its last digits instead of covering them.
+TEST_P(code_tick_test, a_line_with_no_room_after_it_raises_its_tick_inside_the_panel) {
+    start(0);
+    const int row = row_with_colour();
+    colour_row(row);
+    // Longer than any catalogue row: centred on the code's origin, it reaches the panel's edge.
+    const double x0 = 960 + (screen_case().rows == 1 ? -865 : -725);
+    const double per_digit = w.text_width(screen_case().font, "1");
+    const auto digits =
+        static_cast<std::size_t>(2 * (screen_case().panel_right - x0) / per_digit) - 1;
+    control().split.texts[static_cast<std::size_t>(row)] = {std::string(digits, '1')};
+    const drawn d = draw_frame();
+    ASSERT_EQ(d.ticks.count(row), 1u) << "the long line lost its tick";
+    const tick_box& b = d.ticks.at(row);
+    const double centre = screen_case().y0 + 110.0 * row;
+    EXPECT_LE(b.right, screen_case().panel_right) << "the tick leaves the code's panel";
+    EXPECT_LT(b.top + (b.bottom - b.top) / 2, centre) << "the tick sits on the digits";
+    EXPECT_GT(b.top, centre - screen_case().above) << "the tick reaches out of its line";
+    EXPECT_GE(b.bottom - b.top, 0.4 * w.line_height(screen_case().font)) << "too small to see";
+    w.each<vierkant>([&](const vierkant& v) {
+        const double half = v.sprite_index == spr_vierkant_groot ? 70 : 52;
+        EXPECT_TRUE(b.right <= v.x - half || b.left >= v.x + half || b.bottom <= v.y - half ||
+                    b.top >= v.y + half)
+            << "the tick lies on cell " << v.idd;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, code_tick_test,
+                         ::testing::Values(tick_case{"board", screen::rm_game, 9, fnt_line_code,
+                                                     540 - 434, 960 - 417, 55},
+                                           tick_case{"tutorial", screen::rm_tut, 1, fnt_tut_code,
+                                                     540 - 64, 960 + 898, 74}),
+                         test_support::by_name());
 
 }  // namespace
 }  // namespace blokkelo::testing
