@@ -29,6 +29,8 @@ struct tick_case {
                          // the board, the top of the code's band on the tutorial
 };
 
+void PrintTo(const tick_case& c, std::ostream* os) { *os << c.name; }
+
 // One tick as drawn: its box in screen units.
 struct tick_box {
     double left, right, top, bottom;
