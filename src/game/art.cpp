@@ -1,6 +1,7 @@
 // The sprite and font tables, built from their rows in art.hpp.
 #include "game/art.hpp"
 
+#include "game/code_tick.hpp"
 #include "game/splash_art.hpp"
 #include "game/tut_art.hpp"
 

@@ -68,7 +68,9 @@ namespace blokkelo {
     /* the picture lesson over the card: frame = img */                                    \
     X(spr_tut, generated, tut_lesson_w, tut_lesson_h, tut_art_frames, tut_lesson_svg)      \
     /* the overlay's understood button */                                                  \
-    X(spr_but_begrepen, file, 380, 150, 1, none)
+    X(spr_but_begrepen, file, 380, 150, 1, none)                                           \
+    /* the tick at the end of a finished row of the code */                                \
+    X(spr_code_tick, generated, code_tick_size, code_tick_size, 1, code_tick_svg)
 
 // Every font in one row, in the order of its number: name, face file in assets/fonts/, em size
 // in design units. Font 0 is the one the code splitter measures with.

@@ -1,6 +1,7 @@
 // The code splitter, character by character, and the running-width renderer.
 #include "puzzle/code_text.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/palette.hpp"
@@ -80,6 +81,22 @@ void draw_code(world& w, const code_split& split, int font, double x0, double y0
             running += texts[j];
         }
     }
+}
+
+std::optional<double> code_line_end(world& w, const code_split& split, std::size_t line, int font,
+                                    double x0) {
+    if (line >= split.texts.size()) return std::nullopt;
+    std::optional<double> end;
+    std::string running;
+    for (const std::string& text : split.texts[line]) {
+        if (text.empty()) continue;
+        // Centred on where it would start, so it reaches half its own width past that point.
+        const double at = x0 + (running.empty() ? 0.0 : w.text_width(font, running));
+        const double right = at + w.text_width(font, text) / 2;
+        end = end ? std::max(*end, right) : right;
+        running += text;
+    }
+    return end;
 }
 
 std::vector<std::vector<std::string>> colour_names(const code_split& split) {

@@ -1,6 +1,7 @@
 // Splitting a code text into coloured segments per line, and drawing them beside the rows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ code_split split_code(world& w, std::string_view text, int font, double maxwidth
 // Draws a split: line i centred at y0 + 110 i; each non-empty segment centred at x0 plus the
 // width of the line's earlier non-empty segments measured as one text.
 void draw_code(world& w, const code_split& split, int font, double x0, double y0);
+
+// Where the text of line `line`, drawn as draw_code draws it, ends on the right; nothing when the
+// line has no visible segment or does not exist.
+std::optional<double> code_line_end(world& w, const code_split& split, std::size_t line, int font,
+                                    double x0);
 
 // The split as JSON-friendly arrays, for the state dump.
 std::vector<std::vector<std::string>> colour_names(const code_split& split);

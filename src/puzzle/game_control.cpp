@@ -1,9 +1,12 @@
 // Runs a puzzle from its first frame to the success popup.
 #include "puzzle/game_control.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "game/art.hpp"
+#include "game/code_tick.hpp"
 #include "game/globals.hpp"
 #include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
@@ -22,7 +25,10 @@ void code_control::on_create() {
     set_timer(0, 10);
 }
 
-void code_control::update() { check_code(game(), rules_.catalogue, code); }
+void code_control::update() {
+    check_code(game(), rules_.catalogue, code);
+    finished_rows = blokkelo::finished_rows(game(), rules_.catalogue);
+}
 
 void code_control::on_timer(int timer) {
     if (timer != 0) return;
@@ -41,8 +47,37 @@ void code_control::on_timer(int timer) {
 
 void code_control::draw() {
     world& w = game();
-    draw_code(w, split, rules_.font, w.screen_width() / 2 + rules_.x0,
-              w.screen_height() / 2 + rules_.y0);
+    const double x0 = w.screen_width() / 2 + rules_.x0;
+    const double y0 = w.screen_height() / 2 + rules_.y0;
+    draw_code(w, split, rules_.font, x0, y0);
+    for (int row : finished_rows) draw_tick(row, x0, y0);
+}
+
+// The tick stands a little right of the line's last digit, about as tall as the digits. A long
+// line leaves less room before the panel's edge: the tick then shrinks into what is left, down
+// to two thirds of its size. A line too long even for that keeps its tick inside the panel by
+// raising it over its last digits, into the space above them, rather than cover a digit or
+// reach over the rim to the cells.
+void code_control::draw_tick(int row, double x0, double y0) {
+    world& w = game();
+    const auto end = code_line_end(w, split, static_cast<std::size_t>(row), rules_.font, x0);
+    if (!end) return;
+    const double line = w.line_height(rules_.font);
+    const double full = 0.7 * line;
+    const double least = 2.0 / 3.0 * full;
+    const double left = *end + 0.22 * full;
+    const double edge = w.screen_width() / 2 + rules_.panel_right - 0.12 * full;
+    const double centre_y = y0 + 110.0 * static_cast<double>(row);
+    const double room = edge - left;
+    if (room >= least) {
+        const double size = std::min(room, full);
+        w.draw_sprite(spr_code_tick, 0, left + size / 2, centre_y, size / code_tick_size,
+                      size / code_tick_size);
+    } else {
+        // The digits reach about a quarter of the line's height above its centre.
+        w.draw_sprite(spr_code_tick, 0, edge - least / 2, centre_y - 0.22 * line - least / 2,
+                      least / code_tick_size, least / code_tick_size);
+    }
 }
 
 void code_control::write_fields(nlohmann::json& f) const {
@@ -51,10 +86,12 @@ void code_control::write_fields(nlohmann::json& f) const {
     f["tekst2"] = split.texts;
     f["colour2"] = colour_names(split);
     f["totaal"] = totaal;
+    f["finished_rows"] = finished_rows;
 }
 
+// The code column of spr_bg_game, drawn 24 right of the centre, ends 417 left of the centre.
 game_control::game_control()
-    : code_control({catalogue_kind::board, board_cells, 120, fnt_line_code, -725, -434}) {}
+    : code_control({catalogue_kind::board, board_cells, 120, fnt_line_code, -725, -434, -417}) {}
 
 int game_control::pick_puzzle() {
     const int selector = globals(game()).puzzel;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "puzzle/code_text.hpp"
 #include "puzzle/marking.hpp"
@@ -17,6 +18,7 @@ struct control_rules {
     int font;          // the font the code is drawn in
     double x0;         // the code's first segment, from the screen's centre
     double y0;
+    double panel_right;  // the inner right edge of the panel the code stands on, from the centre
 };
 
 // Shared behaviour of both controllers. Counts run 10 frames after creation and then every 5
@@ -33,6 +35,9 @@ public:
     std::string tekstcode;  // its code text
     code_split split;       // tekst2 and colour2
     int totaal = 0;
+    // The rows whose cells all matched at this frame's marking, from 0 at the top; each has a
+    // tick at the end of its line of code. Shown only; the count alone decides success.
+    std::vector<int> finished_rows;
 
 protected:
     explicit code_control(control_rules rules) : rules_(rules) {}
@@ -40,6 +45,8 @@ protected:
     virtual int pick_puzzle() = 0;
 
 private:
+    void draw_tick(int row, double x0, double y0);
+
     control_rules rules_;
 };
 

@@ -31,4 +31,17 @@ int count_right(world& w, catalogue_kind kind) {
     return right;
 }
 
+std::vector<int> finished_rows(world& w, catalogue_kind kind) {
+    const int rows = cells_of(kind) / board_columns;
+    std::vector<int> right(static_cast<std::size_t>(rows), 0);
+    w.each<vierkant>([&](const vierkant& v) {
+        if (v.idd >= 1 && v.idd <= cells_of(kind) && v.goed == 1)
+            ++right[static_cast<std::size_t>((v.idd - 1) / board_columns)];
+    });
+    std::vector<int> out;
+    for (int r = 0; r < rows; ++r)
+        if (right[static_cast<std::size_t>(r)] == board_columns) out.push_back(r);
+    return out;
+}
+
 }  // namespace blokkelo

@@ -1,6 +1,8 @@
 // Marking the cells of a screen right or wrong against a puzzle's target pattern.
 #pragma once
 
+#include <vector>
+
 #include "runtime/world.hpp"
 
 namespace blokkelo {
@@ -14,5 +16,9 @@ void check_code(world& w, catalogue_kind kind, int number);
 
 // The number of live cells in the catalogue's range whose latest marking was right.
 int count_right(world& w, catalogue_kind kind);
+
+// The rows, numbered from 0 at the top, whose twelve live cells were all right at the latest
+// marking. It only reads the marks; the count above is what decides success.
+std::vector<int> finished_rows(world& w, catalogue_kind kind);
 
 }  // namespace blokkelo

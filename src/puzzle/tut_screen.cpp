@@ -25,8 +25,9 @@ void create_tut::on_create() {
     w.create<titel3>(cx, v.y + 128, 0);
 }
 
+// The code band of spr_bg_tut ends 898 right of the centre.
 tut_control::tut_control()
-    : code_control({catalogue_kind::tutorial, 12, 20, fnt_tut_code, -865, -64}) {}
+    : code_control({catalogue_kind::tutorial, 12, 20, fnt_tut_code, -865, -64, 898}) {}
 
 int tut_control::pick_puzzle() { return game().rng().range(1, catalogue_size); }
 
