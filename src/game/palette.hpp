@@ -21,6 +21,13 @@ inline constexpr colour toy_pink{255, 107, 157};
 // The soft edge of a blank square, and the tray a row or a board of squares sits in.
 inline constexpr colour cell_rim{169, 207, 226};
 inline constexpr colour tray_blue{37, 144, 192};
+
+// The soft shadows beneath the white headings: each a deeper tone of the ground it lies on,
+// dark enough that the white letters stand out from it at least 3:1.
+inline constexpr colour heading_shadow_green{28, 112, 56};   // the menu's title
+inline constexpr colour heading_shadow_purple{86, 38, 102};  // the selection's heading
+inline constexpr colour heading_shadow_amber{168, 98, 0};    // the tutorial's heading
+inline constexpr colour heading_shadow_plum{74, 31, 94};     // the popup's heading
 }  // namespace palette
 
 }  // namespace blokkelo

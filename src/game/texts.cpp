@@ -55,4 +55,13 @@ void draw_localised(world& w, text_key key, int font, double x, double y, double
         w.draw_text(font, *text, x, y, palette::white, scale);
 }
 
+void draw_heading(world& w, text_key key, int font, double x, double y, colour shadow,
+                  double scale) {
+    auto text = lookup_text(key, globals(w).taal);
+    if (!text) return;
+    w.draw_text(font, *text, x + heading_shadow_dx * scale, y + heading_shadow_dy * scale, shadow,
+                scale);
+    w.draw_text(font, *text, x, y, palette::white, scale);
+}
+
 }  // namespace blokkelo

@@ -29,4 +29,13 @@ std::optional<std::string_view> lookup_text(text_key key, int language);
 // centred by itself; draws nothing when the language index has no texts.
 void draw_localised(world& w, text_key key, int font, double x, double y, double scale = 1);
 
+// How far, in design units before scaling, a heading's shadow lies right of and below it.
+inline constexpr double heading_shadow_dx = 3;
+inline constexpr double heading_shadow_dy = 6;
+
+// A white heading on a light ground: first the same text in `shadow`, a little right and
+// below, then the heading itself exactly as draw_localised puts it.
+void draw_heading(world& w, text_key key, int font, double x, double y, colour shadow,
+                  double scale = 1);
+
 }  // namespace blokkelo

@@ -23,8 +23,8 @@ void popup_gehaald::draw() {
     world& w = game();
     w.dim_display(palette::black, 0.4 * escale);
     w.draw_sprite(spr_popup, 0, x, y, escale, escale);
-    draw_localised(w, text_key::txt_well_done, fnt_titel, w.screen_width() / 2, y - 244 * escale,
-                   escale);
+    draw_heading(w, text_key::txt_well_done, fnt_titel, w.screen_width() / 2, y - 244 * escale,
+                 palette::heading_shadow_plum, escale);
 }
 
 void popup_gehaald::write_fields(nlohmann::json& f) const { pop_in::write_fields(f); }

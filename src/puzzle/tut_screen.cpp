@@ -2,6 +2,7 @@
 #include "puzzle/tut_screen.hpp"
 
 #include "game/art.hpp"
+#include "game/palette.hpp"
 #include "game/screen_names.hpp"
 #include "game/texts.hpp"
 #include "puzzle/catalogue.hpp"
@@ -33,7 +34,8 @@ int tut_control::pick_puzzle() { return game().rng().range(1, catalogue_size); }
 
 void titel3::draw() {
     world& w = game();
-    draw_localised(w, text_key::txt_solve_code, fnt_titel, w.screen_width() / 2, w.view().y + 96);
+    draw_heading(w, text_key::txt_solve_code, fnt_titel, w.screen_width() / 2, w.view().y + 96,
+                 palette::heading_shadow_amber);
 }
 
 but_terug3::but_terug3() { sprite_index = spr_but_terug; }

@@ -108,7 +108,8 @@ void but_taal::draw() {
 
 void titel::draw() {
     world& w = game();
-    draw_localised(w, text_key::txt_title, fnt_titel, w.screen_width() / 2, w.view().y + 96);
+    draw_heading(w, text_key::txt_title, fnt_titel, w.screen_width() / 2, w.view().y + 96,
+                 palette::heading_shadow_green);
 }
 
 void titel::write_fields(nlohmann::json& f) const {

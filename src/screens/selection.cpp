@@ -6,6 +6,7 @@
 #include "game/art.hpp"
 #include "game/globals.hpp"
 #include "game/overlay.hpp"
+#include "game/palette.hpp"
 #include "game/screen_names.hpp"
 #include "game/texts.hpp"
 #include "screens/background.hpp"
@@ -60,7 +61,8 @@ void but_terug1::handle_button_click() { game().goto_screen(screen::rm_menu); }
 void titel2::draw() {
     world& w = game();
     const rect& v = w.view();
-    draw_localised(w, text_key::txt_choose_puzzle, fnt_titel1, v.x + v.w / 2, v.y + 96);
+    draw_heading(w, text_key::txt_choose_puzzle, fnt_titel1, v.x + v.w / 2, v.y + 96,
+                 palette::heading_shadow_purple);
 }
 
 }  // namespace blokkelo

@@ -88,7 +88,8 @@ TEST_F(drawing_test, the_popup_dims_the_view_and_heads_its_card_scaled_by_its_po
             EXPECT_DOUBLE_EQ(c.x, p.x);
             EXPECT_DOUBLE_EQ(c.x2, p.escale);
         }
-        if (c.what == draw_call::type::text && c.text == "Goed gedaan!") {
+        if (c.what == draw_call::type::text && c.text == "Goed gedaan!" &&
+            c.c != palette::heading_shadow_plum) {
             heading = true;
             EXPECT_EQ(c.id, fnt_titel);
             EXPECT_EQ(c.c, palette::white);

@@ -174,7 +174,8 @@ TEST_F(menu_test, the_title_and_flag_follow_the_language_in_the_frame_it_is_chos
     bool title = false;
     bool flag = false;
     for (const auto& c : backend.calls()) {
-        if (c.what == draw_call::type::text && c.text == "Colorea los Bloques") {
+        if (c.what == draw_call::type::text && c.text == "Colorea los Bloques" &&
+            c.c == palette::white) {
             title = true;
             EXPECT_EQ(c.id, fnt_titel);
             EXPECT_EQ(c.c, palette::white);

@@ -151,7 +151,8 @@ TEST_F(selection_test, back_button_heading_and_band_follow_the_view_as_it_scroll
             EXPECT_DOUBLE_EQ(c.x, 4321 + 96);
             EXPECT_DOUBLE_EQ(c.y, 96);
         }
-        if (c.what == draw_call::type::text && c.text == "Welke puzzel wil je maken?") {
+        if (c.what == draw_call::type::text && c.text == "Welke puzzel wil je maken?" &&
+            c.c == palette::white) {
             heading = true;
             EXPECT_EQ(c.id, fnt_titel1);
             EXPECT_NEAR(c.x + w.text_width(fnt_titel1, c.text) / 2, 4321 + 960, 1e-9);

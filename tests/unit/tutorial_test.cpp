@@ -129,7 +129,8 @@ TEST_F(tutorial_test, the_heading_and_back_button_stand_at_the_top_of_the_view) 
     start_tutorial();
     bool heading = false;
     for (const auto& c : drawn_frame())
-        if (c.what == draw_call::type::text && c.text == "Los de code op") {
+        if (c.what == draw_call::type::text && c.text == "Los de code op" &&
+            c.c == palette::white) {
             heading = true;
             EXPECT_EQ(c.id, fnt_titel);
             EXPECT_NEAR(c.y + w.line_height(fnt_titel) / 2, 96, 1e-9);
