@@ -68,7 +68,9 @@ code_split split_code(world& w, std::string_view text, int font, double maxwidth
     return out;
 }
 
-void draw_code(world& w, const code_split& split, int font, double x0, double y0) {
+std::vector<std::optional<double>> draw_code(world& w, const code_split& split, int font, double x0,
+                                             double y0) {
+    std::vector<std::optional<double>> ends(split.texts.size());
     std::string running;
     for (std::size_t i = 0; i < split.texts.size(); ++i) {
         running.clear();
@@ -78,25 +80,13 @@ void draw_code(world& w, const code_split& split, int font, double x0, double y0
             const double at = x0 + (running.empty() ? 0.0 : w.text_width(font, running));
             w.draw_text(font, texts[j], at, y0 + 110.0 * static_cast<double>(i),
                         split.colours[i][j]);
+            // Centred on `at`, the segment reaches half its own width past it.
+            const double right = at + w.text_width(font, texts[j]) / 2;
+            ends[i] = ends[i] ? std::max(*ends[i], right) : right;
             running += texts[j];
         }
     }
-}
-
-std::optional<double> code_line_end(world& w, const code_split& split, std::size_t line, int font,
-                                    double x0) {
-    if (line >= split.texts.size()) return std::nullopt;
-    std::optional<double> end;
-    std::string running;
-    for (const std::string& text : split.texts[line]) {
-        if (text.empty()) continue;
-        // Centred on where it would start, so it reaches half its own width past that point.
-        const double at = x0 + (running.empty() ? 0.0 : w.text_width(font, running));
-        const double right = at + w.text_width(font, text) / 2;
-        end = end ? std::max(*end, right) : right;
-        running += text;
-    }
-    return end;
+    return ends;
 }
 
 std::vector<std::vector<std::string>> colour_names(const code_split& split) {

@@ -23,13 +23,10 @@ struct code_split {
 code_split split_code(world& w, std::string_view text, int font, double maxwidth);
 
 // Draws a split: line i centred at y0 + 110 i; each non-empty segment centred at x0 plus the
-// width of the line's earlier non-empty segments measured as one text.
-void draw_code(world& w, const code_split& split, int font, double x0, double y0);
-
-// Where the text of line `line`, drawn as draw_code draws it, ends on the right; nothing when the
-// line has no visible segment or does not exist.
-std::optional<double> code_line_end(world& w, const code_split& split, std::size_t line, int font,
-                                    double x0);
+// width of the line's earlier non-empty segments measured as one text. Gives where each line's
+// drawn text ends on the right: nothing for a line with no visible segment.
+std::vector<std::optional<double>> draw_code(world& w, const code_split& split, int font, double x0,
+                                             double y0);
 
 // The split as JSON-friendly arrays, for the state dump.
 std::vector<std::vector<std::string>> colour_names(const code_split& split);

@@ -49,8 +49,11 @@ void code_control::draw() {
     world& w = game();
     const double x0 = w.screen_width() / 2 + rules_.x0;
     const double y0 = w.screen_height() / 2 + rules_.y0;
-    draw_code(w, split, rules_.font, x0, y0);
-    for (int row : finished_rows) draw_tick(row, x0, y0);
+    const auto ends = draw_code(w, split, rules_.font, x0, y0);
+    for (int row : finished_rows) {
+        const auto at = static_cast<std::size_t>(row);
+        if (at < ends.size() && ends[at]) draw_tick(row, *ends[at], y0);
+    }
 }
 
 // The tick stands a little right of the line's last digit, about as tall as the digits. A long
@@ -58,14 +61,12 @@ void code_control::draw() {
 // to two thirds of its size. A line too long even for that keeps its tick inside the panel by
 // raising it over its last digits, into the space above them, rather than cover a digit or
 // reach over the rim to the cells.
-void code_control::draw_tick(int row, double x0, double y0) {
+void code_control::draw_tick(int row, double end, double y0) {
     world& w = game();
-    const auto end = code_line_end(w, split, static_cast<std::size_t>(row), rules_.font, x0);
-    if (!end) return;
     const double line = w.line_height(rules_.font);
     const double full = 0.7 * line;
     const double least = 2.0 / 3.0 * full;
-    const double left = *end + 0.22 * full;
+    const double left = end + 0.22 * full;
     const double edge = w.screen_width() / 2 + rules_.panel_right - 0.12 * full;
     const double centre_y = y0 + 110.0 * static_cast<double>(row);
     const double room = edge - left;

@@ -45,7 +45,7 @@ protected:
     virtual int pick_puzzle() = 0;
 
 private:
-    void draw_tick(int row, double x0, double y0);
+    void draw_tick(int row, double end, double y0);
 
     control_rules rules_;
 };

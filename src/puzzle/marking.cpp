@@ -32,10 +32,11 @@ int count_right(world& w, catalogue_kind kind) {
 }
 
 std::vector<int> finished_rows(world& w, catalogue_kind kind) {
-    const int rows = cells_of(kind) / board_columns;
+    const int cells = cells_of(kind);
+    const int rows = cells / board_columns;
     std::vector<int> right(static_cast<std::size_t>(rows), 0);
     w.each<vierkant>([&](const vierkant& v) {
-        if (v.idd >= 1 && v.idd <= cells_of(kind) && v.goed == 1)
+        if (v.idd >= 1 && v.idd <= cells && v.goed == 1)
             ++right[static_cast<std::size_t>((v.idd - 1) / board_columns)];
     });
     std::vector<int> out;
