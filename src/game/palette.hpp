@@ -22,6 +22,17 @@ inline constexpr colour toy_pink{255, 107, 157};
 inline constexpr colour cell_rim{169, 207, 226};
 inline constexpr colour tray_blue{37, 144, 192};
 
+// The one colour that means "colour this square", wherever a coloured square is shown: its
+// bright face, the deeper tone at its foot and its dark rim (the coloured cell's sprite).
+inline constexpr colour coloured_face{255, 122, 89};
+inline constexpr colour coloured_deep{246, 90, 60};
+inline constexpr colour coloured_rim{201, 56, 31};
+// The chip beneath a coloured count of the code: a small coloured square, edged in the
+// square's coral, whose face is dark enough that a yellow or a green count on it stands out at
+// least 3:1.
+inline constexpr colour chip_face{150, 40, 28};
+inline constexpr colour chip_edge = coloured_deep;
+
 // The soft shadows beneath the white headings: each a deeper tone of the ground it lies on,
 // dark enough that the white letters stand out from it at least 3:1.
 inline constexpr colour heading_shadow_green{28, 112, 56};   // the menu's title
