@@ -1,6 +1,7 @@
 // The sprite and font tables, built from their rows in art.hpp.
 #include "game/art.hpp"
 
+#include "game/code_chip.hpp"
 #include "game/code_tick.hpp"
 #include "game/splash_art.hpp"
 #include "game/tut_art.hpp"
@@ -29,7 +30,8 @@ asset_table make_assets() {
     t.sprites.push_back(sprite(#name, made::how, w, h, frames, svg));
     BLOKKELO_SPRITES(BLOKKELO_SPRITE_DEF)
 #undef BLOKKELO_SPRITE_DEF
-#define BLOKKELO_FONT_DEF(name, file, size) t.fonts.push_back(font_def{#name, file, size});
+#define BLOKKELO_FONT_DEF(name, file, size, spacing) \
+    t.fonts.push_back(font_def{#name, file, size, spacing});
     BLOKKELO_FONTS(BLOKKELO_FONT_DEF)
 #undef BLOKKELO_FONT_DEF
     return t;

@@ -62,7 +62,7 @@ namespace blokkelo {
     /* the tiles: frame i shows puzzle i + 1 */                                            \
     X(spr_but_menu2, catalogue, 0, 0, 1, none)                                             \
     /* the panel behind the tutorial's code and row */                                     \
-    X(spr_bg_tut, file, 1840, 760, 1, none)                                                \
+    X(spr_bg_tut, file, 1892, 760, 1, none)                                                \
     /* the overlay's card */                                                               \
     X(spr_tut_card, generated, tut_art_w, tut_art_h, 1, tut_card_svg)                      \
     /* the picture lesson over the card: frame = img */                                    \
@@ -70,16 +70,25 @@ namespace blokkelo {
     /* the overlay's understood button */                                                  \
     X(spr_but_begrepen, file, 380, 150, 1, none)                                           \
     /* the tick at the end of a finished row of the code */                                \
-    X(spr_code_tick, generated, code_tick_size, code_tick_size, 1, code_tick_svg)
+    X(spr_code_tick, generated, code_tick_size, code_tick_size, 1, code_tick_svg)            \
+    /* the chip beneath a coloured count beside the board: frame 0 one digit, 1 two */       \
+    X(spr_code_chip, generated, code_chip_width(line_code_em, 2), code_chip_height(line_code_em), \
+      2, line_code_chip_svg)                                                                 \
+    /* the same chip above the tutorial row */                                               \
+    X(spr_tut_code_chip, generated, code_chip_width(tut_code_em, 2),                         \
+      code_chip_height(tut_code_em), 2, tut_code_chip_svg)
 
 // Every font in one row, in the order of its number: name, face file in assets/fonts/, em size
-// in design units. Font 0 is the one the code splitter measures with.
-#define BLOKKELO_FONTS(X)                                                     \
-    X(fnt_line_code, "Andika-Bold.ttf", 44) /* the code beside the rows */    \
-    X(fnt_titel, "Andika-Bold.ttf", 88)     /* big headings */                \
-    X(fnt_titel1, "Andika-Bold.ttf", 64)    /* smaller headings */            \
-    X(fnt_text_tut, "Andika-Bold.ttf", 50)  /* running text, button labels */ \
-    X(fnt_tut_code, "Andika-Bold.ttf", 72)  /* the code above the tutorial row */
+// in design units, and the extra room each letter gets, in em. Font 0 is the one the code
+// splitter measures with. The code's two fonts space their digits apart, so that neighbouring
+// counts read as separate numbers; the board's size is what lets a row of twelve single counts
+// stay well inside its column.
+#define BLOKKELO_FONTS(X)                                                           \
+    X(fnt_line_code, "Andika-Bold.ttf", line_code_em, code_letter_spacing) /* the code beside the rows */    \
+    X(fnt_titel, "Andika-Bold.ttf", 88, 0)        /* big headings */                \
+    X(fnt_titel1, "Andika-Bold.ttf", 64, 0)       /* smaller headings */            \
+    X(fnt_text_tut, "Andika-Bold.ttf", 50, 0)     /* running text, button labels */ \
+    X(fnt_tut_code, "Andika-Bold.ttf", tut_code_em, code_letter_spacing)  /* the code above the tutorial row */
 
 #define BLOKKELO_SPRITE_ID(name, ...) name,
 enum sprite_id : int { BLOKKELO_SPRITES(BLOKKELO_SPRITE_ID) sprite_count };

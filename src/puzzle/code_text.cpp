@@ -68,25 +68,53 @@ code_split split_code(world& w, std::string_view text, int font, double maxwidth
     return out;
 }
 
-std::vector<std::optional<double>> draw_code(world& w, const code_split& split, int font, double x0,
-                                             double y0) {
-    std::vector<std::optional<double>> ends(split.texts.size());
+std::vector<placed_count> place_code(world& w, const code_split& split, int font, double x0,
+                                     double y0) {
+    std::vector<placed_count> out;
     std::string running;
     for (std::size_t i = 0; i < split.texts.size(); ++i) {
         running.clear();
         const auto& texts = split.texts[i];
         for (std::size_t j = 0; j < texts.size(); ++j) {
             if (texts[j].empty()) continue;
-            const double at = x0 + (running.empty() ? 0.0 : w.text_width(font, running));
-            w.draw_text(font, texts[j], at, y0 + 110.0 * static_cast<double>(i),
-                        split.colours[i][j]);
-            // Centred on `at`, the segment reaches half its own width past it.
-            const double right = at + w.text_width(font, texts[j]) / 2;
-            ends[i] = ends[i] ? std::max(*ends[i], right) : right;
+            placed_count c;
+            c.line = i;
+            c.text = texts[j];
+            c.tint = split.colours[i][j];
+            c.x = x0 + (running.empty() ? 0.0 : w.text_width(font, running));
+            c.y = y0 + 110.0 * static_cast<double>(i);
+            c.width = w.text_width(font, texts[j]);
+            const std::size_t spaces = texts[j].find_first_not_of(' ');
+            if (spaces != 0)
+                c.lead = w.text_width(font, std::string_view(texts[j]).substr(0, spaces));
+            out.push_back(std::move(c));
             running += texts[j];
         }
     }
+    return out;
+}
+
+void draw_counts(world& w, const std::vector<placed_count>& counts, int font) {
+    for (const placed_count& c : counts) w.draw_text(font, c.text, c.x, c.y, c.tint);
+}
+
+std::vector<std::optional<double>> line_ends(const std::vector<placed_count>& counts,
+                                             std::size_t lines) {
+    std::vector<std::optional<double>> ends(lines);
+    for (const placed_count& c : counts) {
+        if (c.line >= lines) continue;
+        // Centred on its point, the segment reaches half its own width past it.
+        auto& end = ends[c.line];
+        end = end ? std::max(*end, c.right()) : c.right();
+    }
     return ends;
+}
+
+std::vector<std::optional<double>> draw_code(world& w, const code_split& split, int font, double x0,
+                                             double y0) {
+    const auto counts = place_code(w, split, font, x0, y0);
+    draw_counts(w, counts, font);
+    return line_ends(counts, split.texts.size());
 }
 
 std::vector<std::vector<std::string>> colour_names(const code_split& split) {

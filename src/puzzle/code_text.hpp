@@ -22,9 +22,34 @@ struct code_split {
 // The game's own name for it is draw_vooraf, though it draws nothing (draw_code does).
 code_split split_code(world& w, std::string_view text, int font, double maxwidth);
 
-// Draws a split: line i centred at y0 + 110 i; each non-empty segment centred at x0 plus the
-// width of the line's earlier non-empty segments measured as one text. Gives where each line's
-// drawn text ends on the right: nothing for a line with no visible segment.
+// A visible count of the code, placed as the renderer places it.
+struct placed_count {
+    std::size_t line = 0;
+    std::string text;  // as written, leading spaces included
+    colour tint;
+    double x = 0;  // the point its text is centred on
+    double y = 0;
+    double width = 0;  // of the whole text, leading spaces included
+    double lead = 0;   // of its leading spaces alone
+    // Where its digits begin and end: the leading spaces are not seen.
+    double digits_left() const { return x - width / 2 + lead; }
+    double right() const { return x + width / 2; }
+};
+
+// Places a split: line i centred at y0 + 110 i; each non-empty segment centred at x0 plus the
+// width of the line's earlier non-empty segments measured as one text.
+std::vector<placed_count> place_code(world& w, const code_split& split, int font, double x0,
+                                     double y0);
+
+// Draws placed counts in their colours.
+void draw_counts(world& w, const std::vector<placed_count>& counts, int font);
+
+// Where each of `lines` lines' drawn text ends on the right: nothing for a line with no visible
+// segment.
+std::vector<std::optional<double>> line_ends(const std::vector<placed_count>& counts,
+                                             std::size_t lines);
+
+// Places and draws a split, and gives its line ends.
 std::vector<std::optional<double>> draw_code(world& w, const code_split& split, int font, double x0,
                                              double y0);
 

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "game/art.hpp"
+#include "game/code_chip.hpp"
 #include "game/code_tick.hpp"
 #include "game/globals.hpp"
+#include "game/palette.hpp"
 #include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/popup_gehaald.hpp"
@@ -49,10 +51,28 @@ void code_control::draw() {
     world& w = game();
     const double x0 = w.screen_width() / 2 + rules_.x0;
     const double y0 = w.screen_height() / 2 + rules_.y0;
-    const auto ends = draw_code(w, split, rules_.font, x0, y0);
+    const auto counts = place_code(w, split, rules_.font, x0, y0);
+    draw_chips(counts);
+    draw_counts(w, counts, rules_.font);
+    const auto ends = line_ends(counts, split.texts.size());
     for (int row : finished_rows) {
         const auto at = static_cast<std::size_t>(row);
         if (at < ends.size() && ends[at]) draw_tick(row, *ends[at], y0);
+    }
+}
+
+// Each coloured count stands on a chip centred on its digits; its leading spaces are not seen.
+// The digits sit a little below the middle of their line, by the face's proportions.
+void code_control::draw_chips(const std::vector<placed_count>& counts) {
+    world& w = game();
+    const double em = game_assets().fonts[static_cast<std::size_t>(rules_.font)].size;
+    for (const placed_count& c : counts) {
+        if (c.tint == palette::white) continue;
+        const double digits_centre = (c.digits_left() + c.right()) / 2;
+        const std::size_t first = c.text.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const int frame = c.text.size() - first > 1 ? 1 : 0;
+        w.draw_sprite(rules_.chip, frame, digits_centre, c.y + digits_drop * em);
     }
 }
 
@@ -90,9 +110,11 @@ void code_control::write_fields(nlohmann::json& f) const {
     f["finished_rows"] = finished_rows;
 }
 
-// The code column of spr_bg_game, drawn 24 right of the centre, ends 417 left of the centre.
+// The code column of spr_bg_game, drawn 24 right of the centre, lies inside 781 to 417 left of
+// the centre.
 game_control::game_control()
-    : code_control({catalogue_kind::board, board_cells, 120, fnt_line_code, -725, -434, -417}) {}
+    : code_control({catalogue_kind::board, board_cells, 120, fnt_line_code, spr_code_chip, -725,
+                    -434, -781, -417}) {}
 
 int game_control::pick_puzzle() {
     const int selector = globals(game()).puzzel;

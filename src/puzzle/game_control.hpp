@@ -16,9 +16,13 @@ struct control_rules {
     int cells;         // 108 or 12
     int solved_total;  // what totaal becomes once solved: 120 or 20
     int font;          // the font the code is drawn in
+    int chip;          // the sprite of the chips beneath its coloured counts
     double x0;         // the code's first segment, from the screen's centre
     double y0;
-    double panel_right;  // the inner right edge of the panel the code stands on, from the centre
+    // The inner edges of the panel the code stands on, from the centre of the screen: the code
+    // keeps well inside them.
+    double panel_left;
+    double panel_right;
 };
 
 // Shared behaviour of both controllers. Counts run 10 frames after creation and then every 5
@@ -39,12 +43,15 @@ public:
     // tick at the end of its line of code. Shown only; the count alone decides success.
     std::vector<int> finished_rows;
 
+    const control_rules& rules() const { return rules_; }
+
 protected:
     explicit code_control(control_rules rules) : rules_(rules) {}
     // The puzzle number to play, picked at creation.
     virtual int pick_puzzle() = 0;
 
 private:
+    void draw_chips(const std::vector<placed_count>& counts);
     void draw_tick(int row, double end, double y0);
 
     control_rules rules_;

@@ -26,9 +26,10 @@ void create_tut::on_create() {
     w.create<titel3>(cx, v.y + 128, 0);
 }
 
-// The code band of spr_bg_tut ends 898 right of the centre.
+// The code band of spr_bg_tut lies inside 926 either side of the centre.
 tut_control::tut_control()
-    : code_control({catalogue_kind::tutorial, 12, 20, fnt_tut_code, -865, -64, 898}) {}
+    : code_control({catalogue_kind::tutorial, 12, 20, fnt_tut_code, spr_tut_code_chip, -865, -64,
+                    -926, 926}) {}
 
 int tut_control::pick_puzzle() { return game().rng().range(1, catalogue_size); }
 

@@ -29,6 +29,10 @@ struct font_def {
     std::string_view name;  // e.g. "fnt_titel"
     std::string_view file;  // file name in assets/fonts/
     double size = 48;       // em size in design units
+    // Extra room measured for every letter, in em. A text is drawn as one word centred in its
+    // wider measure, so texts set one after another by their measured widths (the code's
+    // counts) stand apart while the letters within each stay together.
+    double letter_spacing = 0;
 };
 
 struct asset_table {

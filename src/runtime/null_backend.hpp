@@ -8,8 +8,9 @@
 
 namespace blokkelo {
 
-// Text is measured as half the font's size per character (UTF-8 code points), so tests know
-// every width exactly. Draw calls are counted, and kept when recording is switched on.
+// Text is measured as half the font's size per character (UTF-8 code points), plus the font's
+// letter spacing, so tests know every width exactly. Draw calls are counted, and kept when
+// recording is switched on.
 class null_backend final : public recording_backend {
 public:
     using call = draw_call;
@@ -33,6 +34,7 @@ public:
 
 private:
     double font_size(int font) const;
+    double letter_spacing(int font) const;
 
     const asset_table* assets_ = nullptr;
     int w_;

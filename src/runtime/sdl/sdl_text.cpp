@@ -1,6 +1,7 @@
 // Measures and draws text with SDL_ttf, each line rendered once and kept as a texture.
 #include "runtime/sdl/sdl_text.hpp"
 
+#include <cmath>
 #include <utility>
 
 #include "runtime/diagnostics.hpp"
@@ -15,7 +16,31 @@ constexpr long long text_sweep_every = 60;
 constexpr std::size_t text_cache_limit = 1500;
 constexpr std::size_t width_cache_limit = 4096;
 
+// The number of letters (UTF-8 sequences) in a text.
+int letters_in(std::string_view text) {
+    int n = 0;
+    for (const char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 }  // namespace
+
+// The room added to each letter at the font's current size, in whole pixels so that measuring
+// and drawing agree to the pixel.
+int sdl_text::spacing_pixels(const font_slot& f) {
+    return static_cast<int>(std::lround(f.def.letter_spacing * f.pixels));
+}
+
+// A spaced line is measured with its letters' room added; it is drawn as one word, centred in
+// that wider measure, so the letters of one text stay together and texts set one after another
+// stand apart.
+int sdl_text::pixel_width(font_slot& f, const std::string& text) {
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(f.font.get(), text.c_str(), &w, &h) != 0) return 0;
+    return w + letters_in(text) * spacing_pixels(f);
+}
 
 void sdl_text::load(const std::vector<font_def>& fonts, std::string font_dir) {
     fonts_.clear();
@@ -71,10 +96,8 @@ double sdl_text::width(int font, std::string_view text, double scale) {
     auto it = f->widths.find(text);
     if (it == f->widths.end()) {
         if (f->widths.size() >= width_cache_limit) f->widths.clear();
-        int w = 0;
-        int h = 0;
         std::string line(text);
-        if (TTF_SizeUTF8(f->font.get(), line.c_str(), &w, &h) != 0) w = 0;
+        const int w = pixel_width(*f, line);
         it = f->widths.emplace(std::move(line), static_cast<double>(w)).first;
     }
     return it->second / scale;
@@ -119,7 +142,8 @@ void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double 
     text_line& entry = it->second;
     entry.last_used = pass_;
     if (!entry.texture) return;
-    double left = mapping.to_display_x(x);
+    // A spaced line's room is shared out at its two ends.
+    double left = mapping.to_display_x(x) + letters_in(text) * spacing_pixels(*f) / 2.0;
     double top = mapping.to_display_y(y);
     if (near_one(extra)) {
         left = std::round(left);

@@ -53,6 +53,8 @@ private:
     };
 
     font_slot* at_scale(int font, double scale);
+    static int spacing_pixels(const font_slot& f);
+    static int pixel_width(font_slot& f, const std::string& text);
 
     std::vector<font_slot> fonts_;
     std::string dir_;
