@@ -16,12 +16,12 @@ inline constexpr double tut_code_em = 80;
 inline constexpr double code_letter_spacing = 0.16;
 
 // A chip's size for digits of `em` units: frame 0 holds one digit, frame 1 two. Both frames share
-// the larger size; the one-digit chip is drawn narrower within it. A chip is as wide as its
-// spaced digits, which leaves a clear gap to the blank counts on either side, whose digits are
-// narrower than their spacing.
+// the larger size; the one-digit chip is drawn narrower within it. A chip is a little narrower
+// than its spaced digits, which leaves a clear gap to the blank counts on either side; where a
+// count stands closer than that, its chip is drawn narrower still.
 inline constexpr double code_chip_height(double em) { return 0.98 * em; }
 inline constexpr double code_chip_width(double em, int digits) {
-    return digits <= 1 ? 0.75 * em : 1.5 * em;
+    return digits <= 1 ? 0.75 * em : 1.4 * em;
 }
 
 // How far below the middle of its line of text a digit's middle lies, in em: the code's face

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/code_chip.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
 
@@ -90,6 +91,41 @@ std::vector<placed_count> place_code(world& w, const code_split& split, int font
             out.push_back(std::move(c));
             running += texts[j];
         }
+    }
+    return out;
+}
+
+std::vector<placed_chip> place_chips(const std::vector<placed_count>& counts,
+                                     const font_def& font) {
+    const double em = font.size;
+    // A text's letter room is shared out at its two ends, so its digits stand that far inside
+    // its measure; a chip keeps a little more than that from the digits beside it.
+    const double room = font.letter_spacing * em / 2;
+    const double clear = 0.04 * em;
+    auto same_line = [&](std::size_t i, std::size_t j) { return counts[i].line == counts[j].line; };
+    std::vector<placed_chip> out;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const placed_count& c = counts[i];
+        if (c.tint == palette::white) continue;
+        const std::size_t first = c.text.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const int digits = c.text.size() - first > 1 ? 2 : 1;
+        const double natural = code_chip_width(em, digits);
+        const double centre = (c.digits_left() + c.right()) / 2;
+        double left = centre - natural / 2;
+        double right = centre + natural / 2;
+        if (i > 0 && same_line(i, i - 1))
+            left = std::max(left, counts[i - 1].right() - room + clear);
+        if (i + 1 < counts.size() && same_line(i, i + 1))
+            right = std::min(right, counts[i + 1].digits_left() + room - clear);
+        placed_chip chip;
+        chip.count = i;
+        chip.frame = digits - 1;
+        chip.x = (left + right) / 2;
+        chip.y = c.y + digits_drop * em;
+        chip.width = right - left;
+        chip.xscale = chip.width / natural;
+        out.push_back(chip);
     }
     return out;
 }

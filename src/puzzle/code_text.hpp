@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/assets.hpp"
 #include "runtime/world.hpp"
 
 namespace blokkelo {
@@ -40,6 +41,21 @@ struct placed_count {
 // width of the line's earlier non-empty segments measured as one text.
 std::vector<placed_count> place_code(world& w, const code_split& split, int font, double x0,
                                      double y0);
+
+// The chip beneath a coloured count: centred on its digits, as wide as its frame's chip unless
+// a neighbouring count stands so close that the chip is drawn narrower to keep clear of it.
+struct placed_chip {
+    std::size_t count = 0;  // which placed count it lies beneath
+    int frame = 0;          // 0 for one digit, 1 for two
+    double x = 0, y = 0;    // its centre
+    double width = 0;       // as drawn
+    double xscale = 1;      // of its frame's own width
+    double left() const { return x - width / 2; }
+    double right() const { return x + width / 2; }
+};
+
+// The chips of a placed code in `font`, in the order of their counts.
+std::vector<placed_chip> place_chips(const std::vector<placed_count>& counts, const font_def& font);
 
 // Draws placed counts in their colours.
 void draw_counts(world& w, const std::vector<placed_count>& counts, int font);

@@ -62,18 +62,11 @@ void code_control::draw() {
 }
 
 // Each coloured count stands on a chip centred on its digits; its leading spaces are not seen.
-// The digits sit a little below the middle of their line, by the face's proportions.
 void code_control::draw_chips(const std::vector<placed_count>& counts) {
     world& w = game();
-    const double em = game_assets().fonts[static_cast<std::size_t>(rules_.font)].size;
-    for (const placed_count& c : counts) {
-        if (c.tint == palette::white) continue;
-        const double digits_centre = (c.digits_left() + c.right()) / 2;
-        const std::size_t first = c.text.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        const int frame = c.text.size() - first > 1 ? 1 : 0;
-        w.draw_sprite(rules_.chip, frame, digits_centre, c.y + digits_drop * em);
-    }
+    const font_def& font = game_assets().fonts[static_cast<std::size_t>(rules_.font)];
+    for (const placed_chip& c : place_chips(counts, font))
+        w.draw_sprite(rules_.chip, c.frame, c.x, c.y, c.xscale, 1);
 }
 
 // The tick stands a little right of the line's last digit, about as tall as the digits. A long

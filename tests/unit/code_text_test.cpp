@@ -24,9 +24,12 @@ struct split_case {
     friend void PrintTo(const split_case& c, std::ostream* os) { *os << c.name; }
 };
 
-// The null backend measures half the font size per character; the width rule (maxwidth 1000
-// less 200) fires at a space once the line text is 800 wide.
-double char_width() { return game_assets().fonts[0].size / 2; }
+// The null backend measures half the font size per character plus the font's letter spacing;
+// the width rule (maxwidth 1000 less 200) fires at a space once the line text is 800 wide.
+double char_width() {
+    const font_def& f = game_assets().fonts[0];
+    return f.size * (0.5 + f.letter_spacing);
+}
 const std::string long_line(static_cast<std::size_t>(std::ceil(800 / char_width())), '1');
 
 class split_test : public game_test, public ::testing::WithParamInterface<split_case> {};

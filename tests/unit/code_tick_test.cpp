@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(screens, code_tick_test,
                          ::testing::Values(tick_case{"board", screen::rm_game, 9, fnt_line_code,
                                                      540 - 434, 960 - 417, 55},
                                            tick_case{"tutorial", screen::rm_tut, 1, fnt_tut_code,
-                                                     540 - 64, 960 + 898, 74}),
+                                                     540 - 64, 960 + 926, 74}),
                          test_support::by_name());
 
 }  // namespace

@@ -1,7 +1,11 @@
 // What the board, the popup and the code column put on the screen, read from the draw record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/art.hpp"
+#include "game/code_chip.hpp"
 #include "game/palette.hpp"
 #include "game/texts.hpp"
 #include "game_fixture.hpp"
@@ -118,12 +122,67 @@ TEST_F(drawing_test, the_board_code_starts_at_the_controllers_origin_in_its_font
     ADD_FAILURE() << "the first segment '" << first << "' was not drawn";
 }
 
+// Every coloured count stands on a chip of its own, drawn before it and centred beneath its
+// digits, one digit or two by frame; a blank count has none.
+TEST_F(drawing_test, each_coloured_count_is_drawn_on_a_chip_beneath_its_digits) {
+    start_puzzle(0);
+    game_control& gc = *w.first<game_control>();
+    gc.split = split_code(w, "2<3>1<  12>4<5>#<7>", 0, 1000);
+    const auto calls = drawn_frame();
+    std::vector<draw_call> chips;
+    std::size_t coloured = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const draw_call& c = calls[i];
+        if (c.what == draw_call::type::sprite && c.id == spr_code_chip) chips.push_back(c);
+        if (c.what != draw_call::type::text || c.id != fnt_line_code) continue;
+        const std::size_t first = c.text.find_first_not_of(' ');
+        const double digits_left = c.x + w.text_width(fnt_line_code, c.text.substr(0, first));
+        const double right = c.x + w.text_width(fnt_line_code, c.text);
+        const double middle = c.y + w.line_height(fnt_line_code) / 2;
+        auto beneath = [&](const draw_call& chip) {
+            return chip.x > digits_left && chip.x < right && std::abs(chip.y - middle) < 4;
+        };
+        const bool has_chip = std::any_of(chips.begin(), chips.end(), beneath);
+        if (c.c == palette::white) {
+            EXPECT_FALSE(has_chip) << "a chip beneath the blank count '" << c.text << "'";
+            continue;
+        }
+        ++coloured;
+        ASSERT_TRUE(has_chip) << "no chip drawn before '" << c.text << "'";
+        const draw_call& chip = *std::find_if(chips.begin(), chips.end(), beneath);
+        EXPECT_EQ(chip.frame, c.text.size() - first > 1 ? 1 : 0) << c.text;
+        EXPECT_NEAR(chip.x, (digits_left + right) / 2, 1.0)
+            << "off the middle of '" << c.text << "'";
+    }
+    EXPECT_EQ(coloured, 4u);
+    EXPECT_EQ(chips.size(), coloured) << "a chip with no coloured count on it";
+}
+
+// A chip narrows rather than reach the digits of a count set close beside it.
+TEST_F(drawing_test, a_chip_keeps_clear_of_its_neighbours_digits) {
+    start_puzzle(0);
+    const font_def& f = game_assets().fonts[fnt_line_code];
+    const double room = f.letter_spacing * f.size / 2;
+    const auto counts = place_code(w, split_code(w, "1<10>1<4>", 0, 1000), fnt_line_code, 0, 0);
+    const auto chips = place_chips(counts, f);
+    ASSERT_EQ(chips.size(), 2u);
+    for (const placed_chip& chip : chips) {
+        const placed_count& before = counts[chip.count - 1];
+        const placed_count& after = counts[chip.count + 1];
+        EXPECT_GT(chip.left(), before.right() - room) << "over the count before it";
+        EXPECT_LT(chip.right(), after.digits_left() + room) << "over the count after it";
+        EXPECT_NEAR(chip.width, chip.xscale * (chip.frame == 0 ? 0.75 : 1.4) * f.size, 1e-9);
+    }
+    EXPECT_LT(chips[0].xscale, 1.0) << "the crowded two-digit chip was not narrowed";
+}
+
 // A space breaks the line once the text before it is maxwidth - 200 wide, not before.
 TEST_F(drawing_test, a_space_breaks_the_line_exactly_at_the_width_limit) {
     start_puzzle(0);
-    const double four = w.text_width(0, "1234");
-    EXPECT_EQ(split_code(w, "1234 5", 0, four + 200).texts.size(), 2u) << "at the limit";
-    EXPECT_EQ(split_code(w, "1234 5", 0, four + 200.5).texts.size(), 1u) << "just under it";
+    // A font whose widths are whole numbers, so that the limit is met exactly.
+    const double four = w.text_width(fnt_titel, "1234");
+    EXPECT_EQ(split_code(w, "1234 5", fnt_titel, four + 200).texts.size(), 2u) << "at the limit";
+    EXPECT_EQ(split_code(w, "1234 5", fnt_titel, four + 200.5).texts.size(), 1u) << "just under it";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contrast.hpp"
 #include "game/art.hpp"
 #include "game/palette.hpp"
 #include "game/texts.hpp"
@@ -13,18 +14,8 @@
 namespace blokkelo::testing {
 namespace {
 
-// WCAG relative luminance and contrast ratio.
-double channel(std::uint8_t v) {
-    const double c = v / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double luminance(colour c) {
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-double contrast(colour a, colour b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test_support::contrast;
+using test_support::luminance;
 
 struct shadow_case {
     const char* name;
