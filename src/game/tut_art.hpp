@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace blokkelo {
 
@@ -23,10 +24,22 @@ std::string tut_art_svg(int frame);
 // The same picture in two layers, far quicker to rasterise: the card alone (one frame, the same
 // size) and, over it, only the strip the lesson moves in. The strip's centre stands
 // tut_lesson_dy below the card's centre.
-inline constexpr double tut_lesson_w = 1360, tut_lesson_h = 196, tut_lesson_top = 30;
+inline constexpr double tut_lesson_w = 1440, tut_lesson_h = 196, tut_lesson_top = 30;
 inline constexpr double tut_lesson_dy = tut_lesson_top + tut_lesson_h / 2;
 std::string tut_card_svg(int frame);
 std::string tut_lesson_svg(int frame);
+
+// The row's code, which the game draws over the strip as it draws the code beside the board: in
+// its own code face, blank counts white and coloured counts yellow, each coloured count on the
+// code's chip. Each count's digits are centred on (x, y) from the strip's centre and written em
+// units big, in the strip's units; the count at work is written a little bigger, in step with its
+// glow.
+struct tut_lesson_count {
+    int count;
+    bool coloured;
+    double x, y, em;
+};
+std::vector<tut_lesson_count> tut_lesson_counts(int frame);
 
 // How many squares of the row are coloured at a frame, and how many the finished row has.
 int tut_art_filled(int frame);

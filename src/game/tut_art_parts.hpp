@@ -23,7 +23,7 @@ inline constexpr svg::placement in_lesson{tut_lesson_w / 2, -tut_lesson_top};
 
 inline constexpr colour yellow = palette::tutorial_yellow;
 inline constexpr colour card_edge{12, 42, 98};
-inline constexpr colour coral{255, 107, 79};
+inline constexpr colour coral = palette::coloured_face;
 
 // The example row's code, group by group.
 struct group {
@@ -44,12 +44,15 @@ constexpr double cell_x(int i) { return first_cell_x + cell_step * i; }
 inline constexpr double tray_x0 = cell_x(0) - cell_size / 2 - 14,
                         tray_x1 = cell_x(11) + cell_size / 2 + 14;
 inline constexpr double tray_y0 = row_y - 50, tray_h = 100;
-inline constexpr double digit_step = 48;
-inline constexpr double first_digit_x = -634;
+inline constexpr double digit_step = 56;
+inline constexpr double first_digit_x = -672;
 constexpr double digit_x(std::size_t g) {
     return first_digit_x + digit_step * static_cast<double>(g);
 }
 inline constexpr double star_x = 606;
+
+// The counts are written count_em units big, and the one at work at_work times that.
+inline constexpr double count_em = 60, at_work = 1.15;
 
 // Little four-pointed twinkles, one path for each colour, placed where `at` puts them.
 struct twinkle {

@@ -102,7 +102,7 @@ void draw_card(svg::document& doc) {
     doc.draw(top_light, fill(palette::white, 0.14));
 
     outline panel(on_card);
-    panel.round_rect(digit_x(0) - 34, tray_y0, digit_x(code.size() - 1) - digit_x(0) + 68, tray_h,
+    panel.round_rect(digit_x(0) - 40, tray_y0, digit_x(code.size() - 1) - digit_x(0) + 80, tray_h,
                      30);
     doc.draw(panel, fill(code_panel));
     outline tray_rim(on_card);

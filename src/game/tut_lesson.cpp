@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,9 @@ public:
 constexpr double sliver = 1;
 
 constexpr colour white = palette::white;
-constexpr colour cell_face{248, 252, 254};
-constexpr colour filled_edge{214, 148, 0};
+// The squares wear the board's cells' colours: a blank one white, deepening a touch to its foot,
+// in a soft blue rim; a coloured one coral, deepening to its foot, in a dark coral rim.
+constexpr colour blank_foot{234, 244, 250};
 constexpr colour star_edge{232, 144, 12};
 constexpr colour brown{90, 52, 20};
 constexpr colour skin{255, 214, 178};
@@ -84,59 +84,6 @@ constexpr int lesson_steps_count() {
 // finished row.
 constexpr int finished_frame = lesson_steps_count() + 1;
 static_assert(finished_frame + 2 == tut_art_frames, "two finished frames end the lesson");
-
-// A digit as rounded strokes through the corners and middles of its box.
-void digit_strokes(outline& o, int d, double cx, double cy) {
-    const double l = cx - 12, r = cx + 12, t = cy - 24, m = cy, b = cy + 24;
-    struct pt {
-        double x, y;
-    };
-    auto run = [&o](std::initializer_list<pt> pts) {
-        bool first = true;
-        for (const pt& p : pts) {
-            if (first)
-                o.move_to(p.x, p.y);
-            else
-                o.line_to(p.x, p.y);
-            first = false;
-        }
-    };
-    switch (d) {
-        case 0:
-            run({{l, t}, {r, t}, {r, b}, {l, b}, {l, t + 1}});
-            break;
-        case 1:
-            run({{cx - 6, t + 7}, {r, t}, {r, b}});
-            break;
-        case 2:
-            run({{l, t}, {r, t}, {r, m}, {l, m}, {l, b}, {r, b}});
-            break;
-        case 3:
-            run({{l, t}, {r, t}, {r, m}, {r, b}, {l, b}});
-            run({{cx - 4, m}, {r, m}});
-            break;
-        case 4:
-            run({{l, t}, {l, m}, {r, m}});
-            run({{r, t}, {r, b}});
-            break;
-        case 5:
-            run({{r, t}, {l, t}, {l, m}, {r, m}, {r, b}, {l, b}});
-            break;
-        case 6:
-            run({{r, t}, {l, t}, {l, b}, {r, b}, {r, m}, {l, m}});
-            break;
-        case 7:
-            run({{l, t}, {r, t}, {r, b}});
-            break;
-        case 8:
-            run({{l, t}, {r, t}, {r, b}, {l, b}, {l, t + 1}});
-            run({{l, m}, {r, m}});
-            break;
-        default:
-            run({{r, m}, {l, m}, {l, t}, {r, t}, {r, b}, {l, b}});
-            break;
-    }
-}
 
 // A hand pointing down with its fingertip at (fx, fy): a sleeve, a fist and the pointing finger.
 void draw_hand(svg::document& doc, double fx, double fy, bool tapping) {
@@ -201,7 +148,25 @@ void draw_star(svg::document& doc, double cx, double cy, double size, double tur
     doc.draw(smile, svg::stroke(brown, 6 * size));
 }
 
+// The step a frame shows, or nothing on the first frame and the finished ones.
+const step* step_at(const std::vector<step>& steps, int frame) {
+    return (frame >= 1 && frame < finished_frame) ? &steps[static_cast<std::size_t>(frame - 1)]
+                                                  : nullptr;
+}
+
 }  // namespace
+
+std::vector<tut_lesson_count> tut_lesson_counts(int frame) {
+    frame = std::clamp(frame, 0, tut_art_frames - 1);
+    const std::vector<step> steps = lesson_steps();
+    const step* now = step_at(steps, frame);
+    std::vector<tut_lesson_count> counts;
+    for (std::size_t g = 0; g < code.size(); ++g) {
+        const double em = (now && now->group == g) ? count_em * at_work : count_em;
+        counts.push_back({code[g].count, code[g].coloured, digit_x(g), row_y - tut_lesson_dy, em});
+    }
+    return counts;
+}
 
 int tut_art_coloured_total() {
     int n = 0;
@@ -222,8 +187,7 @@ std::string tut_lesson_svg(int frame) {
     frame = std::clamp(frame, 0, tut_art_frames - 1);
     const std::vector<step> steps = lesson_steps();
     const bool finished = frame >= finished_frame;
-    const step* now =
-        (frame >= 1 && !finished) ? &steps[static_cast<std::size_t>(frame - 1)] : nullptr;
+    const step* now = step_at(steps, frame);
 
     // What each square shows by now: 0 untouched, 1 hopped over, 2 coloured.
     std::array<int, row_cells> cells{};
@@ -240,7 +204,9 @@ std::string tut_lesson_svg(int frame) {
     svg::document doc(tut_lesson_w, tut_lesson_h,
                       "Blokkelo explanation card: a row filled in from its code, one step");
 
-    // The number at work and its squares glow in its colour.
+    // The number at work and its squares glow in its colour. The number's own glow is as large
+    // as the chip its digits stand on while they are at work (the game draws the numbers and
+    // their chips over the strip), and keeps clear of the digits beside it.
     if (now) {
         const group& g = code[now->group];
         const colour c = g.coloured ? yellow : white;
@@ -248,42 +214,36 @@ std::string tut_lesson_svg(int frame) {
         const double gx1 = cell_x(first_cell(now->group) + g.count - 1) + cell_size / 2 + 4;
         shape glow;
         glow.round_rect(gx0, row_y - 39, gx1 - gx0, 78, 18);
+        glow.round_rect(digit_x(now->group) - 31, row_y - 41, 62, 82, 18);
         doc.draw(glow, fill(c, 0.3));
         shape ring;
         ring.round_rect(gx0, row_y - 39, gx1 - gx0, 78, 18);
-        ring.round_rect(digit_x(now->group) - 22, row_y - 38, 44, 76, 16);
+        ring.round_rect(digit_x(now->group) - 31, row_y - 41, 62, 82, 18);
         doc.draw(ring, svg::stroke(c, 6));
     }
 
-    // The code: blank counts in white, coloured counts in yellow, over a soft shadow.
-    shape digit_shadow, white_digits, yellow_digits;
-    for (std::size_t g = 0; g < code.size(); ++g) {
-        digit_strokes(digit_shadow, code[g].count, digit_x(g), row_y + 4);
-        digit_strokes(code[g].coloured ? yellow_digits : white_digits, code[g].count, digit_x(g),
-                      row_y);
-    }
-    doc.draw(digit_shadow, svg::stroke({6, 24, 60}, 12, 0.6));
-    doc.draw(white_digits, svg::stroke(white, 12));
-    doc.draw(yellow_digits, svg::stroke(yellow, 12));
-
-    // The squares: a soft edge, a face and a light top, the coloured ones in yellow.
-    shape edges[2], faces[2], lights[2], dots, glints;
+    // The squares, as on the board: a rim, a face deepening to its foot, a light top and, on a
+    // coloured one, a glint.
+    shape rims[2], faces[2], feet[2], lights[2], dots, glints;
     for (int i = 0; i < row_cells; ++i) {
         const double x = cell_x(i);
         const int k = cells[static_cast<std::size_t>(i)] == 2 ? 1 : 0;
-        edges[k].round_rect(x - 35, row_y - 35, 70, 70, 14);
-        faces[k].round_rect(x - 30, row_y - 31, 60, 58, 10);
-        lights[k].round_rect(x - 25, row_y - 27, 50, 17, 8);
-        if (k == 1) glints.ellipse(x - 20, row_y - 20, 4, 4, sliver);
+        rims[k].round_rect(x - 35, row_y - 35, 70, 70, 14);
+        faces[k].corner_rect(x - 30, row_y - 31, 60, 34, {10, 10, 0, 0});
+        feet[k].corner_rect(x - 30, row_y + 3, 60, 24, {0, 0, 10, 10});
+        lights[k].round_rect(x - 26, row_y - 27, 52, 17, 7);
+        if (k == 1) glints.ellipse(x - 20, row_y - 21, 4, 4, sliver);
         if (cells[static_cast<std::size_t>(i)] == 1) dots.ellipse(x, row_y + 5, 7, 7, sliver);
     }
-    doc.draw(edges[0], fill(palette::cell_rim));
-    doc.draw(edges[1], fill(filled_edge));
-    doc.draw(faces[0], fill(cell_face));
-    doc.draw(faces[1], fill(yellow));
+    doc.draw(rims[0], fill(palette::cell_rim));
+    doc.draw(rims[1], fill(palette::coloured_rim));
+    doc.draw(faces[0], fill(white));
+    doc.draw(faces[1], fill(palette::coloured_face));
+    doc.draw(feet[0], fill(blank_foot));
+    doc.draw(feet[1], fill(palette::coloured_deep));
     doc.draw(lights[0], fill(white, 0.9));
-    doc.draw(lights[1], fill(white, 0.35));
-    doc.draw(glints, fill(white, 0.8));
+    doc.draw(lights[1], fill(white, 0.28));
+    doc.draw(glints, fill(white, 0.75));
     doc.draw(dots, fill(palette::cell_rim));
 
     if (now) {

@@ -2,9 +2,12 @@
 #include "puzzle/explanation.hpp"
 
 #include <array>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "game/art.hpp"
+#include "game/code_chip.hpp"
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
@@ -28,6 +31,21 @@ constexpr std::array<text_offsets, language_count> offsets{{
     {-224, 264},  // Spanish
     {-244, 244},  // German
 }};
+
+// The lesson's code, drawn over its strip as the code beside the board is drawn: in the code's own
+// face, blank counts white and coloured counts yellow, each coloured count on the code's chip
+// with its digits in the chip's middle. Placed and scaled with the strip.
+void draw_lesson_code(world& w, double x, double y, double scale, int frame) {
+    for (const tut_lesson_count& c : tut_lesson_counts(frame)) {
+        const std::string digits = std::to_string(c.count);
+        const double size = scale * c.em / tut_code_em;  // the font and the chip share this em
+        const double cx = x + c.x * scale, cy = y + c.y * scale;
+        if (c.coloured)
+            w.draw_sprite(spr_tut_code_chip, digits.size() > 1 ? 1 : 0, cx, cy, size, size);
+        w.draw_text(fnt_tut_code, digits, cx, cy - digits_drop * c.em * scale,
+                    c.coloured ? palette::tutorial_yellow : palette::white, size);
+    }
+}
 
 }  // namespace
 
@@ -62,7 +80,9 @@ void tut::draw() {
     world& w = game();
     w.dim_display(palette::black, 0.4 * escale);
     w.draw_sprite(spr_tut_card, 0, x, y, escale, escale);
-    w.draw_sprite(spr_tut, img, x, y + tut_lesson_dy * escale, escale, escale);
+    const double lesson_y = y + tut_lesson_dy * escale;
+    w.draw_sprite(spr_tut, img, x, lesson_y, escale, escale);
+    draw_lesson_code(w, x, lesson_y, escale, img);
     draw_localised(w, text_key::txt_explanation, fnt_titel1, x, y - 320 * escale, escale);
     const int language = globals(w).taal;
     if (language < 0 || language >= language_count) return;  // no texts without a language

@@ -31,8 +31,9 @@ using svg::outline;
 constexpr colour tray_face = palette::tray_blue;
 constexpr colour blank_edge = palette::cell_rim;
 constexpr colour blank_face = palette::white;
-constexpr colour coloured_edge{201, 56, 31};
-constexpr colour coloured_face{246, 90, 60};
+constexpr colour coloured_face = palette::coloured_face;
+constexpr colour coloured_deep = palette::coloured_deep;
+constexpr colour coloured_edge = palette::coloured_rim;
 constexpr colour white = palette::white;
 
 constexpr colour card_shadow{58, 23, 72};
@@ -290,11 +291,12 @@ void draw_tray(svg::document& doc) {
 
 // The puzzle's picture in finished cells, in as few paths as keep each path's rows short: a path
 // takes one unbroken run of cells of its colour from each row. Every cell is one flat shape with
-// a darker lip along its bottom, and a coloured cell has a glint along its top, as on the real
-// board. Lip and glint are thin, so they cost little beside a second whole shape.
+// a darker lip along its bottom, and a coloured cell has a glint along its top and deepens to
+// its foot above the lip, as on the real board. Lip, foot and glint are thin, so they cost little
+// beside a second whole shape.
 void draw_cells(svg::document& doc, const board_puzzle& puzzle) {
     for (const bool on : {false, true}) {
-        std::vector<outline> faces, lips, glints;
+        std::vector<outline> faces, feet, lips, glints;
         for (int row = 0; row < board_rows; ++row) {
             const std::string_view line = puzzle.target[static_cast<std::size_t>(row)];
             std::size_t group = 0;
@@ -306,6 +308,7 @@ void draw_cells(svg::document& doc, const board_puzzle& puzzle) {
                 last = column;
                 if (faces.size() <= group) {
                     faces.emplace_back();
+                    feet.emplace_back();
                     lips.emplace_back();
                     glints.emplace_back();
                 }
@@ -313,12 +316,16 @@ void draw_cells(svg::document& doc, const board_puzzle& puzzle) {
                 const double y = tile_grid_y + row * tile_cell_step;
                 octagon(faces[group], x, y, cell_size, cell_cut);
                 cell_lip(lips[group], x, y, cell_size, cell_cut, on ? 6 : 5);
-                if (on) glints[group].rect(x + 6, y + 3, cell_size - 12, 4);
+                if (on) {
+                    glints[group].rect(x + 6, y + 3, cell_size - 12, 4);
+                    feet[group].rect(x, y + cell_size - 12, cell_size, 7);
+                }
             }
         }
         const std::string id = on ? "coloured_cells_" : "blank_cells_";
         for (std::size_t g = 0; g < faces.size(); ++g) {
             doc.draw(faces[g], fill(on ? coloured_face : blank_face), id + std::to_string(g + 1));
+            doc.draw(feet[g], fill(coloured_deep));
             doc.draw(lips[g], fill(on ? coloured_edge : blank_edge));
             doc.draw(glints[g], fill(white, 0.4));
         }

@@ -1,11 +1,15 @@
 // The tutorial row and the explanation overlay on both play screens.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game/art.hpp"
 #include "game/globals.hpp"
 #include "game/palette.hpp"
+#include "game/tut_art.hpp"
 #include "game_fixture.hpp"
 #include "param_names.hpp"
 #include "puzzle/board_screen.hpp"
@@ -240,6 +244,77 @@ TEST_P(overlay_test, dims_by_its_scale_and_places_its_texts_by_the_language) {
         }
     }
     EXPECT_TRUE(dim && picture && heading && intro && help);
+}
+
+// The lesson's code is written over its strip as the board writes its code: in the code face,
+// blank counts white and coloured counts yellow on whichever screen the overlay opens, each
+// coloured count on a chip drawn beneath it and centred on its digits, all inside the strip as it
+// pops in and once it has.
+TEST_P(overlay_test, writes_the_lessons_code_in_the_code_face_and_the_boards_colours_on_chips) {
+    enter();
+    tap_on<but_help>();
+    struct count_seen {
+        std::string text;
+        colour c;
+        double x, y, scale;
+        std::optional<draw_call> chip;  // the chip drawn since the count before
+    };
+    auto lesson_code = [this](const std::vector<draw_call>& calls) {
+        const tut& t = the<tut>();
+        std::vector<count_seen> seen;
+        const draw_call* strip = nullptr;
+        std::optional<draw_call> chip;
+        for (const draw_call& c : calls) {
+            if (c.what == draw_call::type::sprite && c.id == spr_tut) strip = &c;
+            if (!strip) continue;  // the screen's own code lies beneath the overlay
+            if (c.what == draw_call::type::sprite && c.id == spr_tut_code_chip) chip = c;
+            if (c.what != draw_call::type::text || c.id != fnt_tut_code) continue;
+            const double cx = c.x + w.text_width(c.id, c.text) * c.scale / 2;
+            const double cy = c.y + w.line_height(c.id) * c.scale / 2;
+            seen.push_back({c.text, c.c, cx, cy, c.scale, chip});
+            chip.reset();
+            const double half_w = tut_lesson_w * strip->x2 / 2,
+                         half_h = tut_lesson_h * strip->y2 / 2;
+            EXPECT_NEAR(strip->x2, t.escale, 1e-12);
+            EXPECT_TRUE(cx > strip->x - half_w && cx < strip->x + half_w &&
+                        cy > strip->y - half_h && cy < strip->y + half_h)
+                << "count " << c.text << " drawn outside the lesson's strip at scale " << t.escale;
+        }
+        EXPECT_FALSE(chip) << "a chip with no count on it";
+        return seen;
+    };
+
+    frames(8);  // popping in
+    ASSERT_LT(the<tut>().escale, 0.9);
+    const auto popping = lesson_code(drawn_frame());
+    frames(53 + 3 * 60);  // img 3: the second count lights up
+    ASSERT_EQ(the<tut>().img, 3);
+    const auto settled = lesson_code(drawn_frame());
+
+    const std::vector<std::string> texts{"3", "4", "2", "2", "1"};
+    const std::vector<bool> coloured{false, true, false, true, false};
+    for (const auto* seen : {&popping, &settled}) {
+        ASSERT_EQ(seen->size(), texts.size()) << "the lesson's code is 3 <4> 2 <2> 1";
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const count_seen& c = (*seen)[i];
+            EXPECT_EQ(c.text, texts[i]) << "count " << i << " out of order";
+            EXPECT_EQ(c.c, coloured[i] ? palette::tutorial_yellow : palette::white)
+                << "count " << i << " not in the board's colours";
+            if (i > 0) {
+                EXPECT_GT(c.x, (*seen)[i - 1].x) << "counts read left to right";
+            }
+            if (!coloured[i]) {
+                EXPECT_FALSE(c.chip) << "a blank count " << i << " on a chip";
+                continue;
+            }
+            ASSERT_TRUE(c.chip) << "coloured count " << i << " has no chip beneath it";
+            EXPECT_NEAR(c.chip->x, c.x, 1e-9) << "chip off its count's digits";
+            EXPECT_NEAR(c.chip->y, c.y, 0.2 * w.line_height(fnt_tut_code) * c.scale)
+                << "chip off its count's digits";
+        }
+    }
+    EXPECT_GT(settled[1].scale, settled[0].scale) << "the count at work is written bigger";
+    EXPECT_LT(popping[0].scale, settled[0].scale) << "the counts grow with the popping card";
 }
 
 INSTANTIATE_TEST_SUITE_P(screens, overlay_test, ::testing::Values(screen::rm_game, screen::rm_tut),
