@@ -32,7 +32,7 @@ namespace blokkelo {
     /* the success popup's card */                                                         \
     X(spr_popup, file, 1040, 820, 1, none)                                                 \
     /* the popup's next button, labelled */                                                \
-    X(spr_but_volgende, file, 380, 150, 1, none)                                           \
+    X(spr_but_volgende, file, 410, 150, 1, none)                                           \
     /* the popup's back button */                                                          \
     X(spr_but_popupterug, file, 180, 150, 1, none)                                         \
     /* the makers' mark */                                                                 \
@@ -54,7 +54,7 @@ namespace blokkelo {
     /* a gear */                                                                           \
     X(spr_but_settings, file, 128, 128, 1, none)                                           \
     /* the card an adult answers on */                                                     \
-    X(spr_parental_gate, file, 1460, 800, 1, none)                                         \
+    X(spr_parental_gate, file, 1460, 860, 1, none)                                         \
     /* the face of an answer button */                                                     \
     X(spr_antwoord_gate, file, 270, 170, 1, none)                                          \
     /* the language choice's flags: frame = language index */                              \
@@ -68,7 +68,7 @@ namespace blokkelo {
     /* the picture lesson over the card: frame = img */                                    \
     X(spr_tut, generated, tut_lesson_w, tut_lesson_h, tut_art_frames, tut_lesson_svg)      \
     /* the overlay's understood button */                                                  \
-    X(spr_but_begrepen, file, 380, 150, 1, none)                                           \
+    X(spr_but_begrepen, file, 440, 150, 1, none)                                           \
     /* the tick at the end of a finished row of the code */                                \
     X(spr_code_tick, generated, code_tick_size, code_tick_size, 1, code_tick_svg)            \
     /* the chip beneath a coloured count beside the board: frame 0 one digit, 1 two */       \
