@@ -1,7 +1,11 @@
 // Renders every solved board and tutorial row of the catalogue into one PNG, to look at.
-// Usage: contact_sheet OUT.png [ASSET_DIR]
+// Usage: contact_sheet OUT.png [ASSET_DIR [BOARD...]]
+// With board numbers after the asset directory, only those boards are drawn, three to a row,
+// so a few pictures can be looked at closely while they are being drawn.
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "game/art.hpp"
 #include "game/palette.hpp"
@@ -12,18 +16,31 @@ using namespace blokkelo;
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: contact_sheet OUT.png [ASSET_DIR]\n";
+        std::cerr << "usage: contact_sheet OUT.png [ASSET_DIR [BOARD...]]\n";
         return 2;
     }
-    constexpr int columns = 6;
+    std::vector<int> boards;
+    for (int i = 3; i < argc; ++i) {
+        const int n = std::atoi(argv[i]);
+        if (n < 1 || n > catalogue_size) {
+            std::cerr << "no board " << argv[i] << '\n';
+            return 2;
+        }
+        boards.push_back(n);
+    }
+    const bool whole = boards.empty();
+    if (whole)
+        for (int n = 1; n <= catalogue_size; ++n) boards.push_back(n);
+    const int columns = whole ? 6 : 3;
+    const int board_lines = (static_cast<int>(boards.size()) + columns - 1) / columns;
     constexpr double pitch = 33;  // cell pitch on the sheet
     constexpr double cell_scale = pitch / 110;
     constexpr double board_w = 12 * pitch + 44;
     constexpr double board_h = 9 * pitch + 70;
-    constexpr double tut_top = 5 * board_h + 40;
+    const double tut_top = board_lines * board_h + 40;
     constexpr double tut_h = 64;
     const int width = static_cast<int>(columns * board_w + 40);
-    const int height = static_cast<int>(tut_top + 10 * tut_h + 40);
+    const int height = static_cast<int>(whole ? tut_top + 10 * tut_h + 40 : tut_top);
 
     sdl_options o;
     o.headless = true;
@@ -40,9 +57,12 @@ int main(int argc, char** argv) {
     auto label = [&](const std::string& text, double x, double y) {
         b.draw_text_line(fnt_text_tut, text, x, y, palette::white, 1, 0.5);
     };
-    for (int n = 1; n <= catalogue_size; ++n) {
-        const double left = 20 + ((n - 1) % columns) * board_w;
-        const double top = 20 + ((n - 1) / columns) * board_h;
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        const int n = boards[i];
+        const double left =
+            20 + static_cast<double>(i % static_cast<std::size_t>(columns)) * board_w;
+        const double top =
+            20 + static_cast<double>(i / static_cast<std::size_t>(columns)) * board_h;
         label(std::to_string(n) + " " + std::string(board(n).name), left, top);
         for (int k = 1; k <= board_cells; ++k) {
             const double cx = left + ((k - 1) % 12) * pitch + pitch / 2;
@@ -50,7 +70,7 @@ int main(int argc, char** argv) {
             b.draw_sprite(spr_vierkant, board_bit(n, k) ? 1 : 0, cx, cy, cell_scale, cell_scale, 1);
         }
     }
-    for (int n = 1; n <= catalogue_size; ++n) {
+    for (int n = 1; whole && n <= catalogue_size; ++n) {
         const double left = 20 + ((n - 1) / 10) * (width / 3.0);
         const double top = tut_top + ((n - 1) % 10) * tut_h;
         label(std::to_string(n) + " " + std::string(tutorial(n).name), left, top + 14);
