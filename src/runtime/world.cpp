@@ -225,6 +225,8 @@ void world::play_music(std::string_view track, bool loop, int priority) {
     audio_->play_music(track, loop, priority);
 }
 
+void world::set_music_on(bool on) { audio_->set_music_on(on); }
+
 void world::draw_phase() {
     draw_order_.clear();
     for (auto& e : entities_)

@@ -191,6 +191,8 @@ public:
     void set_audio(audio* a) { audio_ = a != nullptr ? a : &no_audio_; }
     void play_music(std::string_view track, bool loop, int priority);
     const music_record& music() const { return music_; }
+    // The player's switch: off holds the music in place, on lets it go on (audio::set_music_on).
+    void set_music_on(bool on);
 
     // Asynchronous reports from a platform service (advertising): a record handed to every live
     // entity's on_async_event in the frame `frames_later` frames from now (0: the next frame).

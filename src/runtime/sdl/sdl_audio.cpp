@@ -51,6 +51,9 @@ struct sdl_audio::state {
     std::string track;                           // the track `music` holds
     std::set<std::string, std::less<>> missing;  // tracks that could not be loaded, said once
     int starts = 0;
+    bool music_on = true;  // the player's switch
+    bool away = false;     // the game is in the background
+    bool held() const { return !music_on || away; }
 };
 
 sdl_audio::sdl_audio(std::string music_dir, bool enabled) : s_(std::make_unique<state>()) {
@@ -105,7 +108,17 @@ void sdl_audio::play_music(std::string_view track, bool loop, int /*priority*/) 
         }
         s_->track = std::string(track);
     }
+    if (!s_->held()) {
+        if (Mix_PlayMusic(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
+        return;
+    }
+    // Held from its first sample: started without a sound and paused at once, so that the
+    // switch later lets it go on from its beginning.
+    const int volume = Mix_VolumeMusic(-1);
+    Mix_VolumeMusic(0);
     if (Mix_PlayMusic(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
+    Mix_PauseMusic();
+    Mix_VolumeMusic(volume);
 }
 
 }  // namespace blokkelo
@@ -113,11 +126,22 @@ void sdl_audio::play_music(std::string_view track, bool loop, int /*priority*/) 
 namespace blokkelo {
 
 void sdl_audio::pause_music() {
+    s_->away = true;
     if (s_->open) Mix_PauseMusic();
 }
 
 void sdl_audio::resume_music() {
-    if (s_->open) Mix_ResumeMusic();
+    s_->away = false;
+    if (s_->open && !s_->held()) Mix_ResumeMusic();
+}
+
+void sdl_audio::set_music_on(bool on) {
+    s_->music_on = on;
+    if (!s_->open) return;
+    if (s_->held())
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
 }
 
 bool sdl_audio::music_paused() const { return s_->open && Mix_PausedMusic() != 0; }
