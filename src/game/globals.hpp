@@ -8,10 +8,11 @@
 namespace blokkelo {
 
 struct game_globals {
-    int taal = 0;          // language index, 0 Dutch .. 4 German; as read from the settings file
-    int puzzel = 0;        // puzzle selector: 0..29 board puzzle puzzel + 1, or puzzel_random
-    bool muziek = true;    // the parent's music switch
-    bool effecten = true;  // sound effects on
+    int taal = 0;    // language index, 0 Dutch .. 4 German; as read from the settings file
+    int puzzel = 0;  // puzzle selector: 0..29 board puzzle puzzel + 1, or puzzel_random
+    // A parent's switches, as read from the settings file: the music, and the sound effects.
+    bool muziek = true;
+    bool effecten = true;
     // The board puzzles solved on this device, by number (1 to 30), ascending and each once.
     std::vector<int> opgelost;
 };

@@ -15,13 +15,10 @@ class audio {
 public:
     virtual ~audio() = default;
     virtual void play_music(std::string_view track, bool loop, int priority) = 0;
-    // While the game is away (minimised, in the background) the music holds its place.
+    // Holds the music in place, and lets it go on from there; never a restart. A track asked
+    // for while held starts held, without a sound, until the music is let go.
     virtual void pause_music() {}
     virtual void resume_music() {}
-    // The player's music switch: off holds the music where it is, on lets it go on from there.
-    // It is never restarted, and while the game is away it stays held whatever the switch says.
-    // A track started while the switch is off starts held, without a sound.
-    virtual void set_music_on(bool /*on*/) {}
 };
 
 // Keeps what was asked of it, for tests and for runs without sound.
@@ -37,17 +34,12 @@ public:
     }
     void pause_music() override { paused_ = true; }
     void resume_music() override { paused_ = false; }
-    void set_music_on(bool on) override { music_on_ = on; }
     const std::vector<request>& requests() const { return requests_; }
     bool paused() const { return paused_; }
-    bool music_on() const { return music_on_; }
-    // What a player would hear: music asked for, the switch on and the game not away.
-    bool music_audible() const { return !requests_.empty() && music_on_ && !paused_; }
 
 private:
     std::vector<request> requests_;
     bool paused_ = false;
-    bool music_on_ = true;
 };
 
 // The local date and time, as a clock on the wall shows it.

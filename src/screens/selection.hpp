@@ -34,7 +34,7 @@ public:
 
 // Where the star stands on a solved puzzle's tile, from the tile's centre at full size: over
 // the card's top right corner, clear of the number's tab and the little board.
-inline constexpr double star_offset_x = 202;
+inline constexpr double star_offset_x = 196;
 inline constexpr double star_offset_y = -144;
 
 // Back to the main menu, pinned to the view's top left corner as the strip scrolls.

@@ -21,7 +21,6 @@ public:
     void play_music(std::string_view track, bool loop, int priority) override;
     void pause_music() override;
     void resume_music() override;
-    void set_music_on(bool on) override;
     bool music_paused() const;
     bool device_open() const;
     // How many times a track was started from its beginning.
