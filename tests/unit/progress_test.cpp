@@ -227,6 +227,15 @@ protected:
         tap(button->x, button->y);
         ASSERT_EQ(the<parental_gate>().tekst, 1) << "the right answer did not open the card";
     }
+    // Taps the flag whose idd is `idd`, which closes the gate.
+    void choose_language(int idd) {
+        const select_taal* flag = nullptr;
+        w.each<select_taal>([&](select_taal& f) {
+            if (f.idd == idd) flag = &f;
+        });
+        ASSERT_NE(flag, nullptr);
+        tap(flag->x, flag->y);
+    }
     template <class T>
     void flip() {
         T& s = the<T>();
@@ -294,9 +303,7 @@ TEST_F(switches_test, the_switches_stand_on_the_language_card_clear_of_its_text_
     flip<but_effecten>();
     EXPECT_TRUE(w.exists<parental_gate>()) << "a switch closed the gate";
     EXPECT_EQ(w.count<select_taal>(), 5u);
-    w.each<select_taal>([&](select_taal& f) {
-        if (f.idd == 2) tap(f.x, f.y);
-    });
+    choose_language(2);
     EXPECT_FALSE(w.exists<parental_gate>()) << "a language still closes the gate";
     EXPECT_FALSE(w.exists<but_muziek>()) << "the switches outlive their card";
     EXPECT_FALSE(w.exists<but_effecten>());
@@ -468,9 +475,7 @@ TEST_F(switches_test, the_switches_change_only_their_own_values_in_the_settings_
     std::string expected = with_music;
     expected.insert(expected.find(anchor) + anchor.size(), "muziek = 0\r\n");
     EXPECT_EQ(read_all(file()), expected) << "the new key is not added at its section's end";
-    w.each<select_taal>([&](select_taal& f) {
-        if (f.idd == 1) tap(f.x, f.y);
-    });
+    choose_language(1);
     expected.replace(expected.find("taal = 3"), 8, "taal = 0");
     EXPECT_EQ(read_all(file()), expected);
 }
