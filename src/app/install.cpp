@@ -49,6 +49,9 @@ void dump_game(const world& w, nlohmann::json& out) {
     out["puzzel"] = globals(w).puzzel;
     out["taal"] = globals(w).taal;
     out["banner"] = ads_state(w);
+    out["solved"] = globals(w).opgelost;
+    out["muziek"] = globals(w).muziek;
+    out["effecten"] = globals(w).effecten;
 }
 
 }  // namespace

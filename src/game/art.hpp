@@ -59,8 +59,14 @@ namespace blokkelo {
     X(spr_antwoord_gate, file, 270, 170, 1, none)                                          \
     /* the language choice's flags: frame = language index */                              \
     X(spr_select_taal, file, 220, 150, 5, none)                                            \
+    /* the gate's music switch: frame 0 on, 1 off */                                       \
+    X(spr_but_muziek, file, 144, 144, 2, none)                                             \
+    /* the gate's sounds switch: frame 0 on, 1 off */                                      \
+    X(spr_but_effecten, file, 144, 144, 2, none)                                           \
     /* the tiles: frame i shows puzzle i + 1 */                                            \
     X(spr_but_menu2, catalogue, 0, 0, 1, none)                                             \
+    /* the star on the tile of a puzzle already solved */                                  \
+    X(spr_ster, file, 120, 120, 1, none)                                                   \
     /* the panel behind the tutorial's code and row */                                     \
     X(spr_bg_tut, file, 1892, 760, 1, none)                                                \
     /* the overlay's card */                                                               \

@@ -1,6 +1,8 @@
 // The values that live for the whole run, whatever screen is shown: language and puzzle choice.
 #pragma once
 
+#include <vector>
+
 #include "runtime/world.hpp"
 
 namespace blokkelo {
@@ -8,6 +10,11 @@ namespace blokkelo {
 struct game_globals {
     int taal = 0;    // language index, 0 Dutch .. 4 German; as read from the settings file
     int puzzel = 0;  // puzzle selector: 0..29 board puzzle puzzel + 1, or puzzel_random
+    // A parent's switches, as read from the settings file: the music, and the sound effects.
+    bool muziek = true;
+    bool effecten = true;
+    // The board puzzles solved on this device, by number (1 to 30), ascending and each once.
+    std::vector<int> opgelost;
 };
 
 // The puzzle selector's value for random mode: the menu's surprise button.

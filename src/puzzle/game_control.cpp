@@ -13,6 +13,7 @@
 #include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/popup_gehaald.hpp"
+#include "screens/settings.hpp"
 
 namespace blokkelo {
 
@@ -40,6 +41,7 @@ void code_control::on_timer(int timer) {
         w.log().write("Goed");
         w.create<popup_gehaald>(w.screen_width() / 2, w.screen_height() / 2, -100);
         totaal = rules_.solved_total;  // and no further count
+        solved();
     } else if (totaal < rules_.cells) {
         w.log().write("Totaal:", totaal);
         totaal = 0;
@@ -108,6 +110,8 @@ void code_control::write_fields(nlohmann::json& f) const {
 game_control::game_control()
     : code_control({catalogue_kind::board, board_cells, 120, fnt_line_code, spr_code_chip, -725,
                     -434, -781, -417}) {}
+
+void game_control::solved() { remember_solved(game(), code); }
 
 int game_control::pick_puzzle() {
     const int selector = globals(game()).puzzel;

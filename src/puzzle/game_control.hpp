@@ -49,6 +49,8 @@ protected:
     explicit code_control(control_rules rules) : rules_(rules) {}
     // The puzzle number to play, picked at creation.
     virtual int pick_puzzle() = 0;
+    // Called once, right after the success popup is made.
+    virtual void solved() {}
 
 private:
     void draw_chips(const std::vector<placed_count>& counts);
@@ -64,6 +66,8 @@ public:
 
 protected:
     int pick_puzzle() override;
+    // A solved board puzzle earns its tile a star, chosen or picked at random alike.
+    void solved() override;
 };
 
 }  // namespace blokkelo

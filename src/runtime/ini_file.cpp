@@ -77,10 +77,6 @@ double ini_file::read_real(const std::string& section, const std::string& key,
 }
 
 void ini_file::write_real(const std::string& section, const std::string& key, double value) {
-    if (state_ == state::unusable) {
-        changed_ = true;  // asked for, and refused at close
-        return;
-    }
     char text[64];
     if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15) {
         std::snprintf(text, sizeof text, "%.0f", value);
@@ -88,7 +84,25 @@ void ini_file::write_real(const std::string& section, const std::string& key, do
         auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
         *end = '\0';
     }
-    std::string changed = ini_with_value(text_, section, key, text);
+    write_text(section, key, text);
+}
+
+std::optional<std::string> ini_file::read_text(const std::string& section,
+                                               const std::string& key) const {
+    const std::optional<std::string_view> text = ini_value(text_, section, key);
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+void ini_file::write_text(const std::string& section, const std::string& key,
+                          std::string_view value) {
+    if (state_ == state::unusable) {
+        changed_ = true;  // asked for, and refused at close
+        return;
+    }
+    // A line break would start a line of its own: only what comes before it is written.
+    value = value.substr(0, value.find_first_of("\r\n"));
+    std::string changed = ini_with_value(text_, section, key, value);
     if (changed != text_ || state_ == state::missing) changed_ = true;
     text_ = std::move(changed);
 }

@@ -1,7 +1,9 @@
 // The settings store: one small INI file, read once and changed only where a value changes.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace blokkelo {
 
@@ -28,6 +30,10 @@ public:
     double read_real(const std::string& section, const std::string& key, double fallback) const;
     // Whole numbers are written without a fraction ("3"), others as the shortest exact text.
     void write_real(const std::string& section, const std::string& key, double value);
+    // The value as it stands in the file, spaces around it left out; nothing when missing.
+    std::optional<std::string> read_text(const std::string& section, const std::string& key) const;
+    // Sets the value to `value`, which holds no line break.
+    void write_text(const std::string& section, const std::string& key, std::string_view value);
 
     // Writes the file when a value changed or the file did not exist; false when it could not
     // or may not be written (the file is then as it was).

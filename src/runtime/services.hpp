@@ -15,7 +15,8 @@ class audio {
 public:
     virtual ~audio() = default;
     virtual void play_music(std::string_view track, bool loop, int priority) = 0;
-    // While the game is away (minimised, in the background) the music holds its place.
+    // Holds the music in place, and lets it go on from there; never a restart. A track asked
+    // for while held starts held, without a sound, until the music is let go.
     virtual void pause_music() {}
     virtual void resume_music() {}
 };

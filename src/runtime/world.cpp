@@ -222,7 +222,24 @@ void world::play_music(std::string_view track, bool loop, int priority) {
     music_.track = std::string(track);
     music_.loop = loop;
     ++music_.starts;
+    // Asked to hold first, so a track that starts while held makes no sound at all.
+    if (music_held()) audio_->pause_music();
     audio_->play_music(track, loop, priority);
+}
+
+void world::set_music_on(bool on) {
+    if (on == music_on_) return;
+    const bool was_held = music_held();
+    music_on_ = on;
+    hold_music(was_held);
+}
+
+void world::hold_music(bool was_held) {
+    if (music_held() == was_held) return;
+    if (music_held())
+        audio_->pause_music();
+    else
+        audio_->resume_music();
 }
 
 void world::draw_phase() {
@@ -249,14 +266,16 @@ void world::draw_current() { draw_phase(); }
 
 void world::suspend() {
     if (suspended_) return;
+    const bool was_held = music_held();
     suspended_ = true;
-    audio_->pause_music();
+    hold_music(was_held);
 }
 
 void world::resume() {
     if (!suspended_) return;
+    const bool was_held = music_held();
     suspended_ = false;
-    audio_->resume_music();
+    hold_music(was_held);
 }
 
 }  // namespace blokkelo

@@ -89,7 +89,8 @@ public:
     void draw_current();
 
     // While the game is away (the window minimised, the app in the background) no frame runs
-    // and the music holds its place; on return both go on where they were.
+    // and the music holds its place; on return both go on where they were (the music only
+    // while its switch is on).
     void suspend();
     void resume();
     bool suspended() const { return suspended_; }
@@ -191,6 +192,12 @@ public:
     void set_audio(audio* a) { audio_ = a != nullptr ? a : &no_audio_; }
     void play_music(std::string_view track, bool loop, int priority);
     const music_record& music() const { return music_; }
+    // The player's switch: off holds the music in place, on lets it go on from there, unless
+    // the game is away. The music plays only while it is on and the game is not away; each
+    // reason holds it on its own, so a return from the background leaves it held while off.
+    void set_music_on(bool on);
+    bool music_on() const { return music_on_; }
+    bool music_held() const { return !music_on_ || suspended_; }
 
     // Asynchronous reports from a platform service (advertising): a record handed to every live
     // entity's on_async_event in the frame `frames_later` frames from now (0: the next frame).
@@ -235,6 +242,8 @@ private:
     void carry_out_screen_change();
     void sweep();
     void draw_phase();
+    // Tells the audio to hold or let go when the music's state differs from `was_held`.
+    void hold_music(bool was_held);
     template <class F>
     void for_each_alive_at_start(F&& fn);
 
@@ -283,6 +292,7 @@ private:
     const clock_source* clock_ = &system_clock_;
     std::int64_t frames_drawn_ = 0;
     bool suspended_ = false;
+    bool music_on_ = true;
     bool ended_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "screens/settings.hpp"
+#include "screens/sound_switches.hpp"
 
 namespace blokkelo {
 
@@ -38,6 +39,9 @@ void parental_gate::on_create() {
 
 void parental_gate::on_destroy() {
     if (under_gate* covered = beneath(game())) covered->gate_closed();
+    // The sound switches belong to the language card and close with it.
+    game().destroy_all<but_muziek>();
+    game().destroy_all<but_effecten>();
 }
 
 void parental_gate::new_question() {
@@ -84,6 +88,7 @@ void parental_gate::answered() {
     clear_timer(2);
     w.destroy_all<antwoord_gate>();
     for (double d : language_offsets) w.create<select_taal>(x + d, y + button_row, -2500);
+    create_sound_switches(w, x, y, -2500);
 }
 
 void parental_gate::draw() {

@@ -1,7 +1,9 @@
 // The selection screen's builder, its tiles, its back button and its heading.
 #include "screens/selection.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "game/art.hpp"
 #include "game/globals.hpp"
@@ -30,6 +32,8 @@ void but_menu2::on_create() {
     par_button::on_create();
     idd = static_cast<int>(game().ordinal(*this)) - 1;
     prevent_view = 1;
+    const std::vector<int>& solved = globals(game()).opgelost;
+    opgelost = std::binary_search(solved.begin(), solved.end(), idd + 1) ? 1 : 0;
 }
 
 void but_menu2::handle_button_click() {
@@ -44,11 +48,16 @@ void but_menu2::handle_button_click() {
 void but_menu2::draw() {
     image_index = idd;
     draw_self();
+    // The star is pressed and springs back with its tile.
+    if (opgelost == 1)
+        game().draw_sprite(spr_ster, 0, x + star_offset_x * escale, y + star_offset_y * escale,
+                           escale, escale);
 }
 
 void but_menu2::write_fields(nlohmann::json& f) const {
     par_button::write_fields(f);
     f["idd"] = idd;
+    f["opgelost"] = opgelost;
 }
 
 but_terug1::but_terug1() { sprite_index = spr_but_terug; }

@@ -27,7 +27,15 @@ public:
     void write_fields(nlohmann::json& fields) const override;
 
     int idd = 0;  // the puzzle index it selects, 0 to 29, and the tile frame it shows
+    // 1 when its puzzle was solved on this device before the screen was built: a star then
+    // stands on the top right corner of its card.
+    int opgelost = 0;
 };
+
+// Where the star stands on a solved puzzle's tile, from the tile's centre at full size: over
+// the card's top right corner, clear of the number's tab and the little board.
+inline constexpr double star_offset_x = 196;
+inline constexpr double star_offset_y = -144;
 
 // Back to the main menu, pinned to the view's top left corner as the strip scrolls.
 class but_terug1 : public corner_button {

@@ -17,6 +17,12 @@ void init::on_create() {
     world& w = game();
     globals(w).puzzel = 0;
     globals(w).taal = read_or_create_language(w);
+    const sound_switches switches = read_sound_switches(w);
+    globals(w).muziek = switches.muziek;
+    globals(w).effecten = switches.effecten;
+    globals(w).opgelost = read_solved(w);
+    // A parent who switched the music off finds it held from its first note.
+    w.set_music_on(globals(w).muziek);
     // Started once for the whole run; nothing stops or changes it.
     w.play_music("snd_background", true, 1);
     // The shared camera serves the screens whose entities stand relative to the view; the

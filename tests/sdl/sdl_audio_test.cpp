@@ -77,6 +77,26 @@ TEST_F(audio_driver, paused_music_holds_its_place_and_goes_on_from_there) {
     EXPECT_EQ(a.music_starts(), 1);
 }
 
+// Held before its start (the parent switched the music off on an earlier run): the track is
+// under way without a sound, and letting it go plays it at its own volume, not from a restart.
+TEST_F(audio_driver, a_track_asked_for_while_held_starts_held_and_goes_on_when_let_go) {
+    use_driver("dummy");
+    sdl_audio a(music_dir, true);
+    ASSERT_TRUE(a.device_open());
+    const int volume = Mix_VolumeMusic(-1);
+    a.pause_music();
+    a.play_music("snd_background", true, 0);
+    EXPECT_EQ(a.music_starts(), 1);
+    EXPECT_TRUE(a.music_paused()) << "the held track is heard from its start";
+    EXPECT_EQ(Mix_VolumeMusic(-1), volume) << "the silent start left the music silent";
+    a.resume_music();
+    EXPECT_FALSE(a.music_paused());
+    EXPECT_TRUE(Mix_PlayingMusic());
+    a.pause_music();
+    a.resume_music();
+    EXPECT_EQ(a.music_starts(), 1) << "letting go started the track over";
+}
+
 TEST_F(audio_driver, without_a_sound_device_the_game_is_silent_with_one_line) {
     use_driver("no_such_driver");
     {

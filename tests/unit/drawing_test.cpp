@@ -167,10 +167,15 @@ TEST_F(drawing_test, a_chip_keeps_clear_of_its_neighbours_digits) {
     const auto chips = place_chips(counts, f);
     ASSERT_EQ(chips.size(), 2u);
     for (const placed_chip& chip : chips) {
-        const placed_count& before = counts[chip.count - 1];
-        const placed_count& after = counts[chip.count + 1];
-        EXPECT_GT(chip.left(), before.right() - room) << "over the count before it";
-        EXPECT_LT(chip.right(), after.digits_left() + room) << "over the count after it";
+        // The last coloured count ends the row: nothing stands after it.
+        if (chip.count > 0) {
+            EXPECT_GT(chip.left(), counts[chip.count - 1].right() - room)
+                << "over the count before it";
+        }
+        if (chip.count + 1 < counts.size()) {
+            EXPECT_LT(chip.right(), counts[chip.count + 1].digits_left() + room)
+                << "over the count after it";
+        }
         EXPECT_NEAR(chip.width, chip.xscale * (chip.frame == 0 ? 0.75 : 1.4) * f.size, 1e-9);
     }
     EXPECT_LT(chips[0].xscale, 1.0) << "the crowded two-digit chip was not narrowed";

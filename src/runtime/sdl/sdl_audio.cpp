@@ -51,6 +51,7 @@ struct sdl_audio::state {
     std::string track;                           // the track `music` holds
     std::set<std::string, std::less<>> missing;  // tracks that could not be loaded, said once
     int starts = 0;
+    bool held = false;  // asked to hold the music, by the game's switch or while it is away
 };
 
 sdl_audio::sdl_audio(std::string music_dir, bool enabled) : s_(std::make_unique<state>()) {
@@ -105,7 +106,17 @@ void sdl_audio::play_music(std::string_view track, bool loop, int /*priority*/) 
         }
         s_->track = std::string(track);
     }
+    if (!s_->held) {
+        if (Mix_PlayMusic(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
+        return;
+    }
+    // Held from its first sample: started without a sound and paused at once, so that letting
+    // it go later plays it from its beginning.
+    const int volume = Mix_VolumeMusic(-1);
+    Mix_VolumeMusic(0);
     if (Mix_PlayMusic(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
+    Mix_PauseMusic();
+    Mix_VolumeMusic(volume);
 }
 
 }  // namespace blokkelo
@@ -113,10 +124,12 @@ void sdl_audio::play_music(std::string_view track, bool loop, int /*priority*/) 
 namespace blokkelo {
 
 void sdl_audio::pause_music() {
+    s_->held = true;
     if (s_->open) Mix_PauseMusic();
 }
 
 void sdl_audio::resume_music() {
+    s_->held = false;
     if (s_->open) Mix_ResumeMusic();
 }
 
