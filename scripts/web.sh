@@ -43,7 +43,7 @@ source "$root/scripts/lib.sh"
 
 # ---- Debian packages ------------------------------------------------------------------------------
 ensure_packages() {
-  local packages=(emscripten chromium dpkg-dev cmake make ninja-build pkg-config python3
+  local packages=(emscripten chromium dpkg-dev cmake make ninja-build pkg-config python3 librsvg2-bin
     nlohmann-json3-dev fonts-sil-andika)
   # Node and npm may come from another Debian-compatible packaging of Node; any working pair
   # will do.

@@ -23,8 +23,9 @@ host=x86_64-w64-mingw32
 jobs=$(nproc)
 export WINEPREFIX=${BLOKKELO_WINEPREFIX:-$deps/wine}
 export WINEDEBUG=-all
-# Wine's first start would ask for Mono and Gecko; the game and its tests need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's first start would ask for Mono and Gecko, which the game and its tests do not need; and
+# Wine's menu builder would copy the installer's Start menu entry into this machine's own menus.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
 step_start=0
 say() { echo "== $*"; }

@@ -21,6 +21,7 @@
 #include "runtime/frame_loop.hpp"
 #include "runtime/output_file.hpp"
 #include "runtime/script.hpp"
+#include "runtime/sdl/parent_console.hpp"
 #include "runtime/sdl/sdl_audio.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/sdl/sdl_events.hpp"
@@ -266,6 +267,7 @@ int run(const options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    attach_parent_console();
     std::vector<std::string> args(argv + 1, argv + argc);
     parsed_options parsed = parse_command_line(args);
     if (!parsed.error.empty()) return fail(parsed.error);

@@ -71,4 +71,49 @@ package_game() {
   done_in "the folder"
   say "$(cd "$folder" && ls -1 | tr '\n' ' ')"
   say "zip: $zip, $(stat -c %s "$zip") bytes ($(du -h "$zip" | cut -f1))"
+  make_installer
+}
+
+# ---- the installer ----------------------------------------------------------------------------------
+
+# The installer (build-windows/Blokkelo-windows-setup.exe) holds the folder the zip holds. The
+# lists of its files are written here from the folder itself: what it installs, and what its
+# uninstaller removes, which is exactly that and no more.
+make_installer() {
+  begin "making the installer"
+  local folder=$out/Blokkelo setup=$out/Blokkelo-windows-setup.exe lists=$out/installer
+  rm -rf "$lists" "$setup"
+  mkdir -p "$lists"
+  local rel dir
+  # Every name goes into the installer's script as it stands: only plain names are let in.
+  if (cd "$folder" && find . -mindepth 1 | grep -v -E '^\./[A-Za-z0-9._/+-]+$'); then
+    echo "windows.sh: a file in $folder has a name the installer does not take (above)" >&2
+    exit 1
+  fi
+  {
+    while read -r dir; do
+      rel=${dir#.}
+      echo "SetOutPath \"\$INSTDIR${rel//\//\\}\""
+      (cd "$folder" && find "$dir" -mindepth 1 -maxdepth 1 -type f | sort) | while read -r f; do
+        echo "File \"${f#./}\""
+      done
+    done < <(cd "$folder" && find . -type d | sort)
+  } >"$lists/files.nsh"
+  {
+    (cd "$folder" && find . -type f | sort) | while read -r rel; do
+      rel=${rel#.}
+      echo "Delete \"\$INSTDIR${rel//\//\\}\""
+    done
+    (cd "$folder" && find . -mindepth 1 -type d | sort -r) | while read -r rel; do
+      rel=${rel#.}
+      echo "RMDir \"\$INSTDIR${rel//\//\\}\""
+    done
+  } >"$lists/remove.nsh"
+  # The File lines name the files from inside the folder.
+  (cd "$folder" && makensis -V2 -NOCD -INPUTCHARSET UTF8 -DBLOKKELO_BUILD="$out" -DBLOKKELO_FILES="$lists/files.nsh" \
+    -DBLOKKELO_REMOVE="$lists/remove.nsh" -DBLOKKELO_OUTFILE="$setup" \
+    "$source_dir/windows/installer.nsi" >"$lists/makensis.log" 2>&1) ||
+    { cat "$lists/makensis.log"; exit 1; }
+  done_in "the installer"
+  say "installer: $setup, $(stat -c %s "$setup") bytes ($(du -h "$setup" | cut -f1))"
 }

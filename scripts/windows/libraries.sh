@@ -6,6 +6,7 @@
 install_tools() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-tools wine wine64 zip python3 xvfb xauth dpkg-dev make ninja-build pkg-config cmake file
+    nsis icoutils librsvg2-bin
     nlohmann-json3-dev fonts-sil-andika)
   apt_install --no-install-recommends "${packages[@]}"
   apt_ensure_deb_src

@@ -28,13 +28,20 @@ wine64_bin() {
 }
 
 start_wine() {
-  if [ -f "$WINEPREFIX/system.reg" ] && [ -d "$WINEPREFIX/drive_c/users/$USER" ]; then return; fi
-  begin "making the Wine prefix $WINEPREFIX for the user $USER"
-  rm -rf "$WINEPREFIX"
-  wineboot -i >"$deps/wineboot.log" 2>&1 || true
-  wineserver -w
-  [ -f "$WINEPREFIX/system.reg" ] || { cat "$deps/wineboot.log"; exit 1; }
-  done_in "the Wine prefix"
+  if ! [ -f "$WINEPREFIX/system.reg" ] || ! [ -d "$WINEPREFIX/drive_c/users/$USER" ]; then
+    begin "making the Wine prefix $WINEPREFIX for the user $USER"
+    rm -rf "$WINEPREFIX"
+    wineboot -i >"$deps/wineboot.log" 2>&1 || true
+    wineserver -w
+    [ -f "$WINEPREFIX/system.reg" ] || { cat "$deps/wineboot.log"; exit 1; }
+    done_in "the Wine prefix"
+  fi
+  # Wine links the user's Desktop, Documents and the like to this machine's home folder: what
+  # the installer puts on the desktop must stay inside the prefix, in folders of its own.
+  local folder
+  for folder in "$WINEPREFIX/drive_c/users/$USER"/*; do
+    if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
+  done
 }
 
 unit_tests() {
@@ -160,6 +167,233 @@ sys.exit(0 if len(a) > 22050 and math.sqrt(sum(x * x for x in a) / len(a)) > 100
   done_in "the window"
 }
 
+# ---- the program's resources and its console ---------------------------------------------------------
+
+# The version this build was made as.
+build_version() { sed -n 's/^!define BLOKKELO_VERSION "\(.*\)"$/\1/p' "$out/windows/version.nsh"; }
+
+# The icon and the version Windows shows for blokkelo.exe, read back from the program itself.
+resources_test() {
+  begin "blokkelo.exe's icon, version and kind"
+  local exe=$out/Blokkelo/blokkelo.exe scratch=$out/resources
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+  check "blokkelo.exe is a desktop program: a double-click opens no console window" \
+    bash -c '$1 -p "$2" | grep -q "^Subsystem.*(Windows GUI)"' _ "$host-objdump" "$exe"
+  wrestool --extract --type=group_icon "$exe" >"$scratch/blokkelo.ico" 2>/dev/null || true
+  check "its icon holds 16, 32, 48 and 256 pixel pictures" test \
+    "$(icotool --list "$scratch/blokkelo.ico" 2>/dev/null | sed -n 's/.*--width=\([0-9]*\) --height=\1 .*/\1/p' | sort -n | tr '\n' ' ')" = "16 32 48 256 "
+  local version
+  version=$(build_version)
+  wrestool --extract --raw --type=version "$exe" >"$scratch/version.res" 2>/dev/null || true
+  check "it holds one version resource" test "$(wrestool --list --type=version "$exe" | wc -l)" -eq 1
+  check "which names the product, its version and what it is" python3 - "$scratch/version.res" "$version" <<'PYTHON'
+import sys
+text = open(sys.argv[1], "rb").read().decode("utf-16-le", "replace")
+want = {"ProductName": "Blokkelo", "ProductVersion": sys.argv[2], "FileVersion": sys.argv[2],
+        "FileDescription": "Blokkelo", "OriginalFilename": "blokkelo.exe"}
+# Each string is its key, padding to a 4-byte boundary, then its value, each ended by a NUL.
+found = {}
+for key in want:
+    at = text.find(key + "\0")
+    if at >= 0:
+        value = text[at + len(key):].lstrip("\0").split("\0")[0]
+        found[key] = value
+print("   ", found)
+sys.exit(0 if found == want else 1)
+PYTHON
+  done_in "the resources"
+}
+
+# A console's output as text: Wine's console draws spaces as cursor moves, and colours and
+# cursor changes as escape sequences.
+console_text() {
+  python3 -c 'import re, sys
+t = sys.stdin.buffer.read().decode("utf-8", "replace")
+t = re.sub(r"\x1b\[K\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), t)
+t = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", t).replace("\r", "")
+sys.stdout.write(t)'
+}
+
+# from_console ARGUMENT...: blokkelo.exe started from a console program in a console of Wine's
+# own on a pseudo-terminal, as from a command prompt: with none of its standard handles
+# (from_prompt.exe starts it so). What the console shows comes out as plain text.
+from_console() {
+  local line="$wine $out/from_prompt.exe $out/Blokkelo/blokkelo.exe" a
+  for a in "$@"; do line+=" $a"; done
+  (cd "$out" && timeout "$hang_guard" script -qec "$line" /dev/null </dev/null | console_text)
+}
+
+console_test() {
+  begin "blokkelo.exe's output in the console it was started from"
+  local version help refused
+  version=$(from_console --version)
+  check "--version prints in the console: $(echo "$version" | sed '/^$/d')" \
+    test "$(echo "$version" | sed '/^$/d')" = "blokkelo $(build_version)"
+  help=$(from_console --help)
+  check "--help prints the usage in the console" \
+    bash -c '[[ $1 == "usage: blokkelo "* && $1 == *--version* ]]' _ "$help"
+  refused=$(from_console --colour-me-blue || true)
+  check "a refused option says why in the console" \
+    test "$(echo "$refused" | sed '/^$/d')" = "blokkelo: unknown option '--colour-me-blue'"
+  # Sent to a file, the output stays there.
+  (cd "$out" && "$wine" ./Blokkelo/blokkelo.exe --version >version.txt 2>&1) || true
+  check "sent to a file, --version is written there" test \
+    "$(tr -d '\r' <"$out/version.txt")" = "$(echo "$version" | sed '/^$/d')"
+  done_in "the console"
+}
+
+# ---- the installer -----------------------------------------------------------------------------------
+
+# lnk_field FILE FIELD: a shortcut's target path or working folder (FIELD: target, folder).
+lnk_field() {
+  python3 - "$@" <<'PYTHON'
+import struct, sys
+b = open(sys.argv[1], "rb").read()
+flags = struct.unpack_from("<I", b, 0x14)[0]
+at = 0x4C
+if flags & 0x1:  # an item list first
+    at += 2 + struct.unpack_from("<H", b, at)[0]
+target = ""
+if flags & 0x2:  # where the target is: its path, in the system's code page and in UTF-16
+    size, header = struct.unpack_from("<II", b, at)
+    local = struct.unpack_from("<I", b, at + 16)[0]
+    if header >= 0x24:
+        wide = struct.unpack_from("<I", b, at + 28)[0]
+        target = b[at + wide:].decode("utf-16-le").split("\0")[0]
+    else:
+        target = b[at + local:].split(b"\0")[0].decode("cp1252")
+    at += size
+strings = {}
+for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "folder"), (0x20, "arguments"),
+                  (0x40, "icon")):
+    if flags & bit:
+        n = struct.unpack_from("<H", b, at)[0]
+        strings[name] = b[at + 2:at + 2 + 2 * n].decode("utf-16-le").rstrip("\0")
+        at += 2 + 2 * n
+print(target if sys.argv[2] == "target" else strings.get(sys.argv[2], ""))
+PYTHON
+}
+
+# reg_value NAME: a value of the game's entry in the user's Apps list: a text as it is, a
+# number in decimal. Read from the key exported as a .reg file (UTF-16, so that the user's name
+# comes out whole); nothing when there is no such key or value.
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Blokkelo'
+reg_value() {
+  local file=$out/installer/key.reg
+  rm -f "$file"
+  "$wine" reg export "$uninstall_key" "$(winepath_of "$file")" /y >/dev/null 2>&1 || return 0
+  python3 - "$file" "$1" <<'PYTHON'
+import re, sys
+text = open(sys.argv[1], "rb").read().decode("utf-16")
+for line in text.splitlines():
+    m = re.match(r'^"((?:[^"\\]|\\.)*)"=(.*)$', line)
+    if not m or m.group(1) != sys.argv[2]:
+        continue
+    value = m.group(2)
+    if value.startswith("dword:"):
+        print(int(value[6:], 16))
+    elif value.startswith('"'):
+        print(re.sub(r"\\(.)", r"\1", value[1:-1]))
+PYTHON
+}
+
+# The Windows path of a file of this machine, as Wine sees it (drive Z: is the root).
+winepath_of() { echo "Z:${1//\//\\}"; }
+
+# The installer under Wine, as a parent would use it, silently: it installs for the user alone,
+# in the user's own programs folder, with a Start menu entry and an entry in the Apps list; the
+# installed game plays; a second install asked for a desktop shortcut adds one; the uninstaller
+# takes away all it put there and leaves the player's settings.
+installer_test() {
+  begin "the installer under Wine"
+  local setup=$out/Blokkelo-windows-setup.exe user=$WINEPREFIX/drive_c/users/$USER
+  local win_user="C:\\users\\$USER"
+  local installed=$user/AppData/Local/Programs/Blokkelo
+  local win_installed="$win_user\\AppData\\Local\\Programs\\Blokkelo"
+  local menu="$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+  local desktop=$user/Desktop
+  local ini=$user/AppData/Roaming/Blokkelo/blokkelo/blokkelo.ini
+  local run=$out/wine-installed
+  # What an earlier run of this test may have left.
+  rm -rf "$installed" "$menu/Blokkelo.lnk" "$desktop/Blokkelo.lnk" "$run"
+  "$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+  mkdir -p "$run"
+  check "the player's settings are there before the install (from the played puzzle)" test -f "$ini"
+  local settings_before
+  settings_before=$(cat "$ini" 2>/dev/null)
+
+  local status=0
+  timeout "$hang_guard" "$wine" "$setup" /S >"$run/install.out" 2>&1 || status=$?
+  # The installer's work is done when every program of the prefix has ended.
+  wineserver -w
+  check "the silent install ends well" test $status -eq 0
+  check "it puts the game in the user's own programs folder, every file as built" \
+    bash -c 'diff -rq "$1" "$2" | grep -v "^Only in $2: uninstall.exe$" | { ! grep .; }' _ \
+    "$out/Blokkelo" "$installed"
+  check "with its uninstaller" test -f "$installed/uninstall.exe"
+  local found
+  found=$(cd "$menu" 2>/dev/null && ls -1 | tr '\n' ' ')
+  say "the Start menu folder (Programs) lists: $found"
+  check "a Start menu entry Blokkelo.lnk" test -f "$menu/Blokkelo.lnk"
+  check "that starts the installed blokkelo.exe" test \
+    "$(lnk_field "$menu/Blokkelo.lnk" target)" = "$win_installed\\blokkelo.exe"
+  check "in the game's folder" test "$(lnk_field "$menu/Blokkelo.lnk" folder)" = "$win_installed"
+  check "no desktop shortcut unless asked for" test ! -e "$desktop/Blokkelo.lnk"
+  check "nothing outside the user's folders (no administrator rights used)" \
+    test -z "$(find "$WINEPREFIX/drive_c/Program Files" "$WINEPREFIX/drive_c/ProgramData" -iname '*blokkelo*' 2>/dev/null)"
+
+  local version
+  version=$(build_version)
+  check "the Apps list names Blokkelo" test "$(reg_value DisplayName)" = Blokkelo
+  check "with its version $version" test "$(reg_value DisplayVersion)" = "$version"
+  check "its publisher" test "$(reg_value Publisher)" = "Blokkelo developers"
+  check "its icon" test "$(reg_value DisplayIcon)" = "$win_installed\\blokkelo.exe,0"
+  check "and its uninstaller" test "$(reg_value UninstallString)" = "\"$win_installed\\uninstall.exe\""
+  # The size in KiB, as Explorer would count the folder.
+  local size on_disk
+  size=$(reg_value EstimatedSize)
+  on_disk=$(du -sk --apparent-size "$installed" | cut -f1)
+  check "and its size, $size KiB for $on_disk KiB on disk" \
+    test "$size" -ge $((on_disk * 9 / 10)) -a "$size" -le $((on_disk * 11 / 10))
+
+  # The installed game plays the same puzzle the played run solved, from a folder of its own.
+  mkdir -p "$run/play"
+  status=0
+  (cd "$run/play" && timeout "$hang_guard" "$wine" "$win_installed\\blokkelo.exe" \
+    --headless --display 1920x1080 --seed 7 --script ../../wine-test/solve.txt \
+    --dump ../solve.jsonl --log ../solve.log >../solve.out 2>&1) || status=$?
+  check "the installed game runs headless" test $status -eq 0
+  check "and solves the puzzle: the log says Goed once" \
+    test "$(tr -d '\r' <"$run/solve.log" 2>/dev/null | grep -cx Goed)" -eq 1
+  check "the success popup is up" test \
+    "$(dump_field "$run/solve.jsonl" 1 'len([e for e in d["entities"] if e["kind"] == "popup_gehaald"])')" = 1
+
+  # Installed again, over the first, with the desktop shortcut asked for.
+  status=0
+  timeout "$hang_guard" "$wine" "$setup" /S /DESKTOP >>"$run/install.out" 2>&1 || status=$?
+  wineserver -w
+  check "a second install over the first ends well" test $status -eq 0
+  check "asked for, it adds a desktop shortcut to the game" test \
+    "$(lnk_field "$desktop/Blokkelo.lnk" target 2>/dev/null)" = "$win_installed\\blokkelo.exe"
+  check "and leaves the game whole" \
+    bash -c 'diff -rq "$1" "$2" | grep -v "^Only in $2: uninstall.exe$" | { ! grep .; }' _ \
+    "$out/Blokkelo" "$installed"
+
+  # The uninstaller copies itself away and runs from there: it is done when Wine is idle.
+  status=0
+  timeout "$hang_guard" "$wine" "$win_installed\\uninstall.exe" /S >"$run/uninstall.out" 2>&1 ||
+    status=$?
+  wineserver -w
+  check "the silent uninstall ends well" test $status -eq 0
+  check "it removes the game's folder and all in it" test ! -e "$installed"
+  check "the Start menu entry" test ! -e "$menu/Blokkelo.lnk"
+  check "the desktop shortcut" test ! -e "$desktop/Blokkelo.lnk"
+  check "and the entry in the Apps list" test -z "$(reg_value DisplayName)"
+  check "the player's settings stay, as they were" test "$(cat "$ini" 2>/dev/null)" = "$settings_before"
+  done_in "the installer"
+}
+
 test_all() {
   wine=$(wine64_bin)
   # Many children's names hold a letter beyond ASCII: the player in Wine's own prefix is one of
@@ -167,7 +401,10 @@ test_all() {
   export USER=Zoë LOGNAME=Zoë
   start_wine
   unit_tests
+  resources_test
+  console_test
   game_test
+  installer_test
   window_test
   echo "windows: $passed passed, $failed failed"
   [ "$failed" -eq 0 ]

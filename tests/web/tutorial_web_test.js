@@ -1,6 +1,8 @@
 // The browser build played in headless Chromium: the menu, the practice row solved by tapping
 // (mouse and touch), the well-done popup, the sound woken by the first tap, the page following
-// the window's shape, and the language kept in the browser's storage across a reload.
+// the window's shape, and the language kept in the browser's storage across a reload. Then the
+// page as an app: installable (its manifest and icons), played again with the browser offline
+// and the server gone, and replaced cleanly by a new build.
 //
 // Every wait is for the game's own frames or for a state the game shows in its dump, as a player
 // waits for a button to appear: on a slow machine (two cores, Chromium drawing in software at
@@ -34,18 +36,35 @@ const types = {
   ".js": "text/javascript",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
 };
+
+// The server can go away (`site.down`: every request is cut off, and counted), and can serve a
+// file of another build in place of the site's (`site.replaced[name]`).
+const site_state = { down: false, asked_while_down: [], replaced: {} };
 
 function serve(root) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    if (site_state.down) {
+      site_state.asked_while_down.push(name);
+      req.socket.destroy();
+      return;
+    }
     const file = path.join(root, name === "/" ? "index.html" : name);
+    const type = types[path.extname(file)] || "application/octet-stream";
+    if (site_state.replaced[name] !== undefined) {
+      res.writeHead(200, { "Content-Type": type });
+      res.end(site_state.replaced[name]);
+      return;
+    }
     if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404);
       res.end();
       return;
     }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    res.writeHead(200, { "Content-Type": type });
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
@@ -146,6 +165,30 @@ async function tap(page, d, e, how) {
   await frames(page, 2);
 }
 
+// Colours the squares the practice row's code names, by mouse and by finger in turn, and waits
+// for the well-done popup: returns its dump, or null when the row was not solved.
+async function solve_row(page, d) {
+  const code = of_kind(d, "tut_control")[0].fields.tekstcode;
+  const cells = decode(code);
+  check(cells.length > 0, `the code ${code} colours ${cells.length} squares`);
+  let n = 0;
+  for (const idd of cells) {
+    const now = await dump(page);
+    const cell = of_kind(now, "vierkant").find((c) => c.fields.idd === idd);
+    await tap(page, now, cell, n++ % 2 === 0 ? "mouse" : "touch");
+    const after = await dump(page);
+    const set = of_kind(after, "vierkant").find((c) => c.fields.idd === idd);
+    if (!set || set.fields.set !== 1) {
+      check(false, `square ${idd} is coloured by a ${n % 2 === 1 ? "mouse" : "touch"} tap`);
+      return null;
+    }
+  }
+  const done = await wait_for(page, (x) => of_kind(x, "popup_gehaald").length === 1);
+  check(done !== null, "the well-done popup comes up");
+  if (done) check(of_kind(done, "tut_control")[0].fields.totaal === 20, "the row counts as done (totaal 20)");
+  return done;
+}
+
 // From the page's start to the first frame of the menu, measured in the page itself.
 async function open_to_menu(page, url) {
   await page.goto(url, { waitUntil: "load" });
@@ -172,6 +215,152 @@ async function open_to_menu(page, url) {
     frame: window.menu_frame,
     first_ms: window.first_frame_at_ms,
   }));
+}
+
+// The files the service worker must keep for the game to play offline, as the page asks for them.
+const game_files = ["/index.html", "/blokkelo.js", "/blokkelo.wasm", "/blokkelo.data",
+  "/manifest.webmanifest", "/icons/blokkelo-192.png", "/icons/blokkelo-512.png"];
+
+// The names of the caches the page's origin holds, and the files in one of them.
+function caches_of(page, name) {
+  return page.evaluate(async (n) => {
+    const names = await caches.keys();
+    const files = names.includes(n)
+      ? (await (await caches.open(n)).keys()).map((r) => new URL(r.url).pathname)
+      : [];
+    return { names, files };
+  }, name);
+}
+
+// Waits, frame by frame, until the origin holds exactly the one cache `name`.
+function until_only_cache(page, name) {
+  return page
+    .waitForFunction(
+      async (n) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === n;
+      },
+      { polling: "raf", timeout: hang_ms },
+      name,
+    )
+    .then(() => true, () => false);
+}
+
+// The page as an app on a phone or tablet: installable from its manifest, kept by its service
+// worker, played offline in the language chosen before, and replaced cleanly by a new build.
+// Called on a page that has visited the site twice and chose Spanish.
+async function app_checks(page, url) {
+  console.log("the page as an app");
+  const cdp = await page.target().createCDPSession();
+  const worker = await page
+    .waitForFunction(
+      () => {
+        const c = navigator.serviceWorker.controller;
+        return c && c.state === "activated" ? c.scriptURL : false;
+      },
+      { polling: "raf", timeout: hang_ms },
+    )
+    .then((h) => h.jsonValue(), () => null);
+  check(worker === url + "service-worker.js", `a service worker keeps the page (${worker})`);
+
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  check(installabilityErrors.length === 0, "the browser finds nothing against installing the page" +
+    (installabilityErrors.length ? ": " + installabilityErrors.map((e) => e.errorId).join(", ") : ""));
+  const manifest = await cdp.send("Page.getAppManifest");
+  check(manifest.errors.length === 0, "its manifest reads without a fault" +
+    (manifest.errors.length ? ": " + manifest.errors.map((e) => e.message).join(" | ") : ""));
+  const m = JSON.parse(manifest.data || "{}");
+  check(m.name === "Blokkelo" && m.short_name === "Blokkelo", "the app is called Blokkelo");
+  check(m.display === "fullscreen" && m.orientation === "landscape",
+    `it opens on the whole screen, in landscape (${m.display}, ${m.orientation})`);
+  // The colour the page shows while the game loads, which the app's own splash screen leads into.
+  const splash = await page.evaluate(() => ({
+    theme: document.querySelector('meta[name="theme-color"]').content,
+    backdrop: getComputedStyle(document.body).backgroundImage,
+  }));
+  const rgb = (hex) => `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(", ")})`;
+  check(m.theme_color === splash.theme && m.background_color === splash.theme &&
+    splash.backdrop.includes(rgb(splash.theme)),
+    `its colours are the loading page's (${m.theme_color}, ${m.background_color})`);
+  const icons = await page.evaluate(async (list) => Promise.all((list || []).map(async (icon) => {
+    const response = await fetch(new URL(icon.src, location.href));
+    const picture = await createImageBitmap(await response.blob());
+    const canvas = new OffscreenCanvas(picture.width, picture.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(picture, 0, 0);
+    const pixels = g.getImageData(0, 0, picture.width, picture.height).data;
+    let opaque = 0;
+    for (let i = 3; i < pixels.length; i += 4) if (pixels[i] > 200) ++opaque;
+    return { sizes: icon.sizes, type: response.headers.get("Content-Type"), w: picture.width,
+      h: picture.height, opaque: opaque / (picture.width * picture.height) };
+  })), m.icons);
+  for (const size of [192, 512]) {
+    const icon = icons.find((i) => i.sizes === `${size}x${size}`);
+    check(icon && icon.type === "image/png" && icon.w === size && icon.h === size && icon.opaque > 0.5,
+      `a ${size} px icon, a PNG of the game's tile` + (icon ? ` (${icon.w}x${icon.h}, ${Math.round(icon.opaque * 100)} % opaque)` : ""));
+  }
+
+  const worker_text = await page.evaluate(() => fetch("service-worker.js").then((r) => r.text()));
+  const cache_name = (/const cache_name = "([^"]+)"/.exec(worker_text) || [])[1] || "";
+  check(/^blokkelo-\d+\.\d+\.\d+-[0-9a-f]{12}$/.test(cache_name),
+    `its cache is named after the build's version and files (${cache_name})`);
+  let kept = await caches_of(page, cache_name);
+  check(kept.names.length === 1 && kept.names[0] === cache_name, `that is the one cache (${kept.names})`);
+  const missing = game_files.filter((f) => !kept.files.includes(f));
+  check(missing.length === 0, "it holds the page, the program, the art and the icons" +
+    (missing.length ? "; missing: " + missing.join(" ") : ""));
+
+  console.log("offline, with the server gone");
+  const before = await dump(page);
+  const served = [];
+  const on_response = (r) => served.push({ path: new URL(r.url()).pathname, worker: r.fromServiceWorker(), ok: r.ok() });
+  page.on("response", on_response);
+  site_state.down = true;
+  site_state.asked_while_down = [];
+  await page.setOfflineMode(true);
+  await open_to_menu(page, url);
+  let d = await dump(page);
+  check(d.screen === "rm_menu", "the page opens to the menu");
+  for (const f of ["/", "/blokkelo.js", "/blokkelo.wasm", "/blokkelo.data"]) {
+    const r = served.find((x) => x.path === f);
+    check(r && r.worker && r.ok, `${f} comes from the service worker`);
+  }
+  // The browser may look for a newer worker when a page opens; nothing else may be asked for.
+  const asked = site_state.asked_while_down.filter((f) => f !== "/service-worker.js");
+  check(asked.length === 0, "nothing else is asked of the server" + (asked.length ? ": " + asked.join(" ") : ""));
+  check(d.taal === before.taal && d.taal === 3, `the language chosen before is kept (taal ${d.taal})`);
+  await frames(page, 30);
+  await page.screenshot({ path: path.join(out, "web_menu_offline.png") });
+  await tap(page, d, of_kind(d, "but1_menu")[0], "touch");
+  d = await wait_for(page, (x) => x.screen === "rm_tut" && of_kind(x, "vierkant").length === 12);
+  if (check(d !== null, "the tutorial card opens the practice row")) {
+    d = await solve_row(page, d);
+    check(d !== null, "the practice row is played to the end offline");
+    await frames(page, 40);
+    await page.screenshot({ path: path.join(out, "web_tutorial_offline.png") });
+  }
+  page.off("response", on_response);
+
+  // A new build: its worker differs from the first in the cache's name alone.
+  console.log("a new build replaces the old one");
+  await page.setOfflineMode(false);
+  site_state.down = false;
+  const next_name = cache_name.replace(/-[0-9a-f]{12}$/, (h) => (h === "-000000000000" ? "-111111111111" : "-000000000000"));
+  site_state.replaced["/service-worker.js"] = worker_text.replace(cache_name, next_name);
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  check(await until_only_cache(page, next_name), `the new build's cache ${next_name} replaces the old one`);
+  kept = await caches_of(page, next_name);
+  const next_missing = game_files.filter((f) => !kept.files.includes(f));
+  check(next_missing.length === 0, "it holds every file of the game" +
+    (next_missing.length ? "; missing: " + next_missing.join(" ") : ""));
+  site_state.down = true;
+  await page.setOfflineMode(true);
+  await open_to_menu(page, url);
+  d = await dump(page);
+  check(d.screen === "rm_menu" && d.taal === 3, "offline, the page opens from the new cache, still in Spanish");
+  await page.setOfflineMode(false);
+  site_state.down = false;
+  delete site_state.replaced["/service-worker.js"];
 }
 
 async function main() {
@@ -234,25 +423,8 @@ async function main() {
     figures.sound_after_tap = sound_after;
     check(sound_after === "running", `the first tap wakes the sound (${sound_after})`);
     check(d.music && d.music.track === "snd_background", "the music is playing");
-    const code = of_kind(d, "tut_control")[0].fields.tekstcode;
-    const cells = decode(code);
-    figures.tutorial_code = code;
-    check(cells.length > 0, `the code ${code} colours ${cells.length} squares`);
-    let n = 0;
-    for (const idd of cells) {
-      const now = await dump(page);
-      const cell = of_kind(now, "vierkant").find((c) => c.fields.idd === idd);
-      await tap(page, now, cell, n++ % 2 === 0 ? "mouse" : "touch");
-      const after = await dump(page);
-      const set = of_kind(after, "vierkant").find((c) => c.fields.idd === idd);
-      if (!set || set.fields.set !== 1) {
-        check(false, `square ${idd} is coloured by a ${n % 2 === 1 ? "mouse" : "touch"} tap`);
-        break;
-      }
-    }
-    d = await wait_for(page, (x) => of_kind(x, "popup_gehaald").length === 1);
-    check(d !== null, "the well-done popup comes up");
-    if (d) check(of_kind(d, "tut_control")[0].fields.totaal === 20, "the row counts as done (totaal 20)");
+    figures.tutorial_code = of_kind(d, "tut_control")[0].fields.tekstcode;
+    await solve_row(page, d);
     await frames(page, 40);
     await page.screenshot({ path: path.join(out, "web_tutorial.png") });
 
@@ -333,6 +505,8 @@ async function main() {
         await page.screenshot({ path: path.join(out, "web_menu_spanish.png") });
       }
     }
+
+    await app_checks(page, url);
     check(errors.length === 0, "no errors on the page" + (errors.length ? ": " + errors.join(" | ") : ""));
   } finally {
     await browser.close();
