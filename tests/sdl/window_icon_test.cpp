@@ -31,8 +31,8 @@ rgba at(SDL_Surface* s, double x, double y) {
 }
 
 std::string show(rgba c) {
-    return "rgba(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
-           std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+    return "rgba(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
+           "," + std::to_string(c.a) + ")";
 }
 
 struct icon_size {
