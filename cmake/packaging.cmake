@@ -31,6 +31,18 @@ install(TARGETS blokkelo
   RUNTIME DESTINATION "\${blokkelo_bindir}"
   PERMISSIONS ${blokkelo_program_mode}
   COMPONENT game)
+# A stripped install (the package's) also drops the compilers' version strings, as Debian's own
+# dh_strip does: nothing reads them.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_OBJCOPY)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  set(blokkelo_installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${blokkelo_bindir}/blokkelo\")
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${blokkelo_installed}\"
+    RESULT_VARIABLE blokkelo_objcopy)
+  if(NOT blokkelo_objcopy EQUAL 0)
+    message(FATAL_ERROR \"objcopy could not remove .comment from \${blokkelo_installed}\")
+  endif()
+endif()" COMPONENT game)
+endif()
 
 file(GLOB blokkelo_install_sprites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*.svg)
 file(GLOB blokkelo_install_music CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/*.ogg)

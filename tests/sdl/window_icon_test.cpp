@@ -97,7 +97,8 @@ TEST_F(window_icon, the_window_shows_the_game_icon) {
 
 TEST_F(window_icon, a_picture_that_cannot_be_drawn_leaves_the_default_and_the_window_opens) {
     sdl_options o = small_window();
-    o.window_icon_svg = "<svg";
+    // Not SVG at all: SDL_image 2.6 leaks a little of a malformed SVG it tries to read.
+    o.window_icon_svg = "a heart of red squares";
     sdl_backend b(o);
     EXPECT_NE(b.renderer().window(), nullptr);
     EXPECT_EQ(b.renderer().window_icon_pixels(), 0);
