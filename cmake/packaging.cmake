@@ -1,4 +1,5 @@
-# Installs the game (binary, art, music, desktop entry, icon) and makes its Debian package.
+# Installs the game (binary, art, music, desktop entry, icons, manual page, AppStream metadata) and
+# makes its Debian package.
 #
 # The installed binary finds its art in <prefix>/share/blokkelo beside <prefix>/bin (or games),
 # and reads the Andika font from the fonts-sil-andika package rather than carrying a copy.
@@ -30,6 +31,18 @@ install(TARGETS blokkelo
   RUNTIME DESTINATION "\${blokkelo_bindir}"
   PERMISSIONS ${blokkelo_program_mode}
   COMPONENT game)
+# A stripped install (the package's) also drops the compilers' version strings, as Debian's own
+# dh_strip does: nothing reads them.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_OBJCOPY)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  set(blokkelo_installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${blokkelo_bindir}/blokkelo\")
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${blokkelo_installed}\"
+    RESULT_VARIABLE blokkelo_objcopy)
+  if(NOT blokkelo_objcopy EQUAL 0)
+    message(FATAL_ERROR \"objcopy could not remove .comment from \${blokkelo_installed}\")
+  endif()
+endif()" COMPONENT game)
+endif()
 
 file(GLOB blokkelo_install_sprites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*.svg)
 file(GLOB blokkelo_install_music CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/*.ogg)
@@ -43,6 +56,108 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/blokkelo.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/blokkelo.svg
   DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
   PERMISSIONS ${blokkelo_file_mode} COMPONENT game)
+
+# ---- what a distribution expects beside the game --------------------------------------------------
+# A manual page, the changelog and the copyright file, the icon at the icon theme's usual sizes
+# (drawn from packaging/blokkelo.svg by the same code that draws the window's icon), and the
+# AppStream metadata software centres read, with screenshots the built game plays headless.
+# Made on Linux only, and not by a sanitizer build, which packages nothing.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND NOT BLOKKELO_SANITIZE)
+  # The AppStream identifier, in reverse-DNS form under the domain of the maintainer's address.
+  set(BLOKKELO_APPSTREAM_ID example.blokkelo.Blokkelo)
+  set(BLOKKELO_WEB_URL "https://blokkelo.example/" CACHE STRING
+    "The game's web page (ending in /), which serves the package's screenshots under screenshots/")
+  if(NOT BLOKKELO_WEB_URL MATCHES "^https://.*/$")
+    message(FATAL_ERROR "BLOKKELO_WEB_URL must be an https:// address ending in /")
+  endif()
+  find_program(BLOKKELO_GZIP gzip REQUIRED)
+  set(package_dir ${CMAKE_BINARY_DIR}/package)
+  file(MAKE_DIRECTORY ${package_dir})
+  set(package_outputs)
+
+  # The manual page and the changelog, compressed as Debian keeps them: at the highest level, and
+  # without the file's name or time, so that the same sources make the same package.
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/blokkelo.6.in ${package_dir}/blokkelo.6 @ONLY)
+  add_custom_command(OUTPUT ${package_dir}/blokkelo.6.gz
+    COMMAND ${BLOKKELO_GZIP} -9nkf ${package_dir}/blokkelo.6
+    DEPENDS ${package_dir}/blokkelo.6)
+  add_custom_command(OUTPUT ${package_dir}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog ${package_dir}/changelog
+    COMMAND ${BLOKKELO_GZIP} -9nkf ${package_dir}/changelog
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+  list(APPEND package_outputs ${package_dir}/blokkelo.6.gz ${package_dir}/changelog.gz)
+
+  set(BLOKKELO_ICON_SIZES 48 64 128 256)
+  foreach(size ${BLOKKELO_ICON_SIZES})
+    set(png ${package_dir}/icons/${size}x${size}/blokkelo.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}/icons/${size}x${size}
+      COMMAND render_icon ${size} ${png}
+      DEPENDS render_icon
+      COMMENT "Drawing the ${size} pixel icon")
+    list(APPEND package_outputs ${png})
+  endforeach()
+
+  # The screenshots: file, then caption (no full stop, as software centres show captions).
+  # AppStream names a screenshot by its web address only, and a software centre fetches it from
+  # there: the build leaves them in package/screenshots/ to be published under BLOKKELO_WEB_URL,
+  # and the package itself carries none.
+  set(blokkelo_screenshots
+    board.png "Colouring the turtle: each row's code says which squares to colour"
+    menu.png "The menu: a practice row, the thirty puzzles and a surprise puzzle"
+    solved.png "Well done! The turtle is complete")
+  set(shots_dir ${package_dir}/screenshots)
+  set(shots_data ${package_dir}/screenshots-data)
+  # The game is played in English, and starts where the build's scratch settings say so.
+  file(MAKE_DIRECTORY ${shots_dir})
+  file(WRITE ${package_dir}/english.ini "[Taal]\ntaal=1\n")
+  set(shot_files)
+  set(BLOKKELO_APPSTREAM_SCREENSHOTS "")
+  set(shot_type default)
+  list(LENGTH blokkelo_screenshots shot_entries)
+  math(EXPR last_shot "${shot_entries} - 1")
+  foreach(i RANGE 0 ${last_shot} 2)
+    math(EXPR caption_at "${i} + 1")
+    list(GET blokkelo_screenshots ${i} shot)
+    list(GET blokkelo_screenshots ${caption_at} caption)
+    list(APPEND shot_files ${shots_dir}/${shot})
+    string(APPEND BLOKKELO_APPSTREAM_SCREENSHOTS
+      "    <screenshot type=\"${shot_type}\">\n"
+      "      <caption>${caption}</caption>\n"
+      "      <image type=\"source\" width=\"1280\" height=\"720\">"
+      "${BLOKKELO_WEB_URL}screenshots/${shot}</image>\n"
+      "    </screenshot>\n")
+    set(shot_type extra)
+  endforeach()
+  string(REGEX REPLACE "\n$" "" BLOKKELO_APPSTREAM_SCREENSHOTS "${BLOKKELO_APPSTREAM_SCREENSHOTS}")
+  add_custom_command(OUTPUT ${shot_files} ${package_dir}/screenshots-dump.jsonl
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${shots_data}
+    COMMAND ${CMAKE_COMMAND} -E copy ${package_dir}/english.ini ${shots_data}/blokkelo.ini
+    COMMAND blokkelo --headless --display 1280x720 --seed 1 --data-dir ${shots_data}
+      --script ${CMAKE_SOURCE_DIR}/packaging/screenshots.txt
+      --dump ${package_dir}/screenshots-dump.jsonl
+    WORKING_DIRECTORY ${shots_dir}
+    DEPENDS blokkelo ${asset_outputs} ${CMAKE_SOURCE_DIR}/packaging/screenshots.txt
+    COMMENT "Playing the game headless for the package's screenshots")
+  list(APPEND package_outputs ${shot_files})
+
+  set(metainfo ${package_dir}/${BLOKKELO_APPSTREAM_ID}.metainfo.xml)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/blokkelo.metainfo.xml.in ${metainfo} @ONLY)
+  add_custom_target(blokkelo_package_files ALL DEPENDS ${package_outputs})
+
+  install(FILES ${package_dir}/blokkelo.6.gz
+    DESTINATION "${CMAKE_INSTALL_MANDIR}/man6" PERMISSIONS ${blokkelo_file_mode} COMPONENT game)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${package_dir}/changelog.gz
+    DESTINATION "${CMAKE_INSTALL_DOCDIR}" PERMISSIONS ${blokkelo_file_mode} COMPONENT game)
+  foreach(size ${BLOKKELO_ICON_SIZES})
+    install(FILES ${package_dir}/icons/${size}x${size}/blokkelo.png
+      DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+      PERMISSIONS ${blokkelo_file_mode} COMPONENT game)
+  endforeach()
+  install(FILES ${metainfo}
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo" PERMISSIONS ${blokkelo_file_mode}
+    COMPONENT game)
+endif()
 
 # ---- the Debian package ---------------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)

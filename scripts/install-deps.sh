@@ -10,5 +10,8 @@ apt_install cmake make g++ pkg-config \
   nlohmann-json3-dev fonts-sil-andika libvorbis-dev libogg-dev \
   libgtest-dev libbenchmark-dev dpkg-dev desktop-file-utils \
   clang-14 libclang-rt-14-dev llvm-14 clang-format
+# The package's test: lintian, the AppStream validator, and a virtual X display with xprop to
+# see the window's icon.
+apt_install lintian appstream xvfb x11-utils
 # hardening-check, for the package's test; devscripts' many recommended tools are not needed.
 apt_install --no-install-recommends devscripts

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a scratch root, checks its files and the hardening of
-# its binary, and plays puzzle 1.
+# its binary, has lintian, appstreamcli and desktop-file-validate look at it, plays puzzle 1, and
+# opens the game's window on a virtual X display to see its icon.
 #
 #   scripts/test-package.sh BUILD_DIR
 #
 # The unpacked game is run headless from a folder outside the build tree: it must find its art
 # from where it is installed and the Andika font from the fonts-sil-andika package, reach the
-# menu, open the first puzzle (the key) and colour it to solved. The screenshot of the solved
-# board is kept as BUILD_DIR/package-test-solved.png.
+# menu, open the first puzzle and colour it to solved. The screenshot of the solved board is kept
+# as BUILD_DIR/package-test-solved.png.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
@@ -97,15 +98,14 @@ desktop="$root/usr/share/applications/blokkelo.desktop"
 if [ -f "$desktop" ]; then
   grep -qx 'Exec=blokkelo' "$desktop" || fail "the desktop entry does not run blokkelo"
   grep -qx 'Icon=blokkelo' "$desktop" || fail "the desktop entry does not name the blokkelo icon"
-  grep -qx 'Categories=Game;KidsGame;Education;' "$desktop" || fail "the desktop entry's categories"
-  if command -v desktop-file-validate >/dev/null 2>&1; then
-    if out=$(desktop-file-validate "$desktop" 2>&1) && ! grep -q 'error:' <<<"$out"; then
-      ok "desktop entry validates"
-    else
-      fail "desktop-file-validate: $out"
-    fi
+  grep -qx 'Categories=Game;KidsGame;LogicGame;' "$desktop" || fail "the desktop entry's categories"
+  # Every remark counts, hints too: one says the entry would show in two menus.
+  if ! command -v desktop-file-validate >/dev/null 2>&1; then
+    fail "desktop-file-validate is not installed (apt-get install desktop-file-utils)"
+  elif out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ]; then
+    ok "desktop-file-validate has nothing to say"
   else
-    ok "desktop entry present (desktop-file-validate not installed, not validated)"
+    fail "desktop-file-validate: $out"
   fi
 else
   fail "no usr/share/applications/blokkelo.desktop"
@@ -113,6 +113,105 @@ fi
 
 icon="$root/usr/share/icons/hicolor/scalable/apps/blokkelo.svg"
 if [ -f "$icon" ] && grep -q '<svg' "$icon"; then ok "icon"; else fail "no SVG icon at usr/share/icons/hicolor/scalable/apps/blokkelo.svg"; fi
+
+# png_size FILE: "W H" of a PNG file, or nothing when it is not one.
+png_size() {
+  [ -f "$1" ] && [ "$(od -An -tx1 -N8 "$1" | tr -d ' \n')" = 89504e470d0a1a0a ] || return 0
+  local w h
+  w=$(od -An -tu4 --endian=big -j16 -N4 "$1" | tr -d ' ')
+  h=$(od -An -tu4 --endian=big -j20 -N4 "$1" | tr -d ' ')
+  echo "$w $h"
+}
+for size in 48 64 128 256; do
+  png="$root/usr/share/icons/hicolor/${size}x${size}/apps/blokkelo.png"
+  got=$(png_size "$png")
+  check "icon ${size}x${size}" "usr/share/icons/hicolor/${size}x${size}/apps/blokkelo.png is '${got:-not a PNG}', not a ${size} by ${size} PNG" \
+    [ "$got" = "$size $size" ]
+done
+
+# ---- what a distribution reads: version, changelog, copyright, manual page, metadata -----------
+version=$(dpkg-deb -f "$deb" Version)
+changelog="$root/usr/share/doc/blokkelo/changelog.gz"
+if [ -f "$changelog" ] && head_line=$(gzip -dc "$changelog" | head -n 1); then
+  check "changelog's newest entry is $version" "the changelog's newest entry is '$head_line', not version $version" \
+    [ "${head_line%%) *})" = "blokkelo ($version)" ]
+else
+  fail "no usr/share/doc/blokkelo/changelog.gz"
+fi
+copyright="$root/usr/share/doc/blokkelo/copyright"
+if [ -f "$copyright" ] && head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$'; then
+  ok "machine-readable copyright file"
+else
+  fail "no machine-readable usr/share/doc/blokkelo/copyright"
+fi
+
+# The manual page renders without a complaint from man or groff, and describes exactly the
+# options the program's --help lists (and --help's -h).
+manpage="$root/usr/share/man/man6/blokkelo.6.gz"
+if [ -f "$manpage" ] && [ -n "$binary" ]; then
+  man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manpage" 2>&1 >/dev/null)
+  check "manual page renders cleanly" "man --warnings: $man_warnings" [ -z "$man_warnings" ]
+  man_options=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manpage" 2>/dev/null | col -bx |
+    sed -n '/^OPTIONS$/,/^[A-Z]/p' | grep -oE '^ {7}-[-a-z]+(, -[-a-z]+)?' | grep -oE -- '-[-a-z]+' | sort | tr '\n' ' ')
+  help_options=$({ "$binary" --help | grep -oE -- '\[--[a-z-]+' | tr -d '['; echo -h; } | sort | tr '\n' ' ')
+  check "manual page's options are --help's" "the manual page describes '$man_options', --help lists '$help_options'" \
+    [ "$man_options" = "$help_options" ]
+else
+  fail "no usr/share/man/man6/blokkelo.6.gz"
+fi
+
+# The AppStream metadata, with the desktop entry and icons it names, checked as a software centre
+# would read the installed tree: every remark but the pedantic ones is a failure. The one remark
+# let through is that the validator does not know the top-level domain "example" of the
+# identifier, which is the maintainer's address's own domain.
+metainfo_dir="$root/usr/share/metainfo"
+metainfo=$(find "$metainfo_dir" -name '*.metainfo.xml' 2>/dev/null)
+if [ -z "$metainfo" ] || [ "$(wc -l <<<"$metainfo")" -ne 1 ]; then
+  fail "usr/share/metainfo holds '${metainfo}', not one .metainfo.xml"
+elif ! command -v appstreamcli >/dev/null 2>&1; then
+  fail "appstreamcli is not installed (apt-get install appstream)"
+else
+  if as_out=$(appstreamcli validate-tree --no-net --strict --override=cid-maybe-not-rdns=pedantic "$root" 2>&1); then
+    ok "appstreamcli validate-tree --no-net --strict"
+  else
+    fail "appstreamcli validate-tree: $as_out"
+  fi
+  id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+  check "metadata named after its id $id" "$(basename "$metainfo") is not named after its id '$id'" \
+    [ "$(basename "$metainfo")" = "$id.metainfo.xml" ]
+  newest=$(grep -m1 -o '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
+  check "metadata's newest release is $version" "the metadata's newest release is '$newest', not $version" \
+    [ "$newest" = "$version" ]
+  grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metadata has no OARS content rating"
+  # Each screenshot it names is one the build played: a PNG of the size it states.
+  shots=0
+  while IFS='|' read -r w h url; do
+    shots=$((shots + 1))
+    made="$build/package/screenshots/$(basename "$url")"
+    got=$(png_size "$made")
+    [ "$got" = "$w $h" ] || fail "screenshot $url: the build's $made is '${got:-missing}', not $w by $h"
+  done < <(sed -n 's:.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">\(.*\)</image>.*:\1|\2|\3:p' "$metainfo")
+  check "$shots screenshots the build made" "the metadata names no screenshot" [ "$shots" -gt 0 ]
+  shots_dump="$build/package/screenshots-dump.jsonl"
+  check "the last screenshot shows the well-done popup" "the build's screenshot run ended without the well-done popup ($shots_dump)" \
+    grep -q '"kind":"popup_gehaald"' <(tail -n 1 "$shots_dump" 2>/dev/null)
+fi
+
+# lintian on the .deb: no error and no warning (the informational tags are shown, not counted).
+if ! command -v lintian >/dev/null 2>&1; then
+  fail "lintian is not installed (apt-get install lintian)"
+else
+  lintian_status=0
+  lintian_out=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+  lintian_out=$(grep -v '^running with root privileges is not recommended!$' <<<"$lintian_out" || true)
+  if [ "$lintian_status" -eq 0 ] && ! grep -qE '^[EW]: ' <<<"$lintian_out"; then
+    ok "lintian: no error, no warning ($(grep -c '^[IP]: ' <<<"$lintian_out" || true) informational)"
+    if [ -n "$lintian_out" ]; then sed 's/^/    /' <<<"$lintian_out"; fi
+  else
+    fail "lintian (status $lintian_status):"
+    sed 's/^/    /' <<<"$lintian_out" >&2
+  fi
+fi
 
 bad_modes=$(find "$root" \( -type d ! -perm 755 \) -o \( -type f ! -perm 644 ! -path "${binary:-/none}" \))
 check "file modes" "unexpected modes: $bad_modes" [ -z "$bad_modes" ]
@@ -191,16 +290,9 @@ fi
 
 # ---- playing puzzle 1 ---------------------------------------------------------------------------
 # Through the splashes to the menu, its first button to the strip of puzzles, the first tile to
-# the board. Puzzle 1 is the key; its picture, row by row from the top, as the catalogue draws it.
-key=("............"
-  ".####......."
-  "##..##......"
-  "##..########"
-  "##..##.##.##"
-  ".####......."
-  "............"
-  "............"
-  "............")
+# the board. Puzzle 1's picture, row by row from the top, is the catalogue's first.
+mapfile -t key < <(grep -oE '"[.#]{12}"' "$source_dir/src/puzzle/catalogue.cpp" | head -n 9 | tr -d '"')
+[ "${#key[@]}" -eq 9 ] || fail "src/puzzle/catalogue.cpp: no picture of nine rows for puzzle 1"
 shot="$tmp/solved.png"
 {
   printf 'wait 230\ndump\ntap 960 572\nwait 2\ndump\ntap 300 540\nwait 2\ndump\n'
@@ -247,6 +339,80 @@ if [ -f "$shot" ] && [ "$(od -An -tx1 -N8 "$shot" | tr -d ' \n')" = 89504e470d0a
   ok "screenshot $build/package-test-solved.png"
 else
   fail "no 1920x1080 PNG screenshot"
+fi
+
+# ---- the window's icon -----------------------------------------------------------------------------
+# The installed game opens its window on a virtual X display (Xvfb): the window must carry the
+# game's icon as X desktops read it (_NET_WM_ICON, width, height, then ARGB pixels row by row),
+# 128 pixels a side, with the tile's see-through corner, its blue edge, and the heart's red and
+# the white of a blank square where the art puts them.
+window_icon_check() {
+  local display_file="$tmp/x-display" xvfb_pid game_pid display="" waited=0 cmd to_game w icon values
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" 2>"$tmp/xvfb.txt" &
+  xvfb_pid=$!
+  # Xvfb writes its display's number once it takes connections.
+  while [ -z "$display" ] && [ "$waited" -lt 300 ] && kill -0 "$xvfb_pid" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    display=$(head -n 1 "$display_file" 2>/dev/null || true)
+  done
+  if [ -z "$display" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    fail "Xvfb did not start: $(cat "$tmp/xvfb.txt")"
+    return
+  fi
+  # The game plays ten frames in its window, answers a dump, and waits for its next command
+  # while the window is looked at; closing its input ends it.
+  cmd="$tmp/window-commands"
+  mkfifo "$cmd"
+  (cd "$tmp/elsewhere" && DISPLAY=":$display" SDL_AUDIODRIVER=dummy exec timeout 300 "$binary" \
+    --data-dir "$tmp/window-data" --script - <"$cmd" >"$tmp/window-dump.jsonl" 2>"$tmp/window-stderr.txt") &
+  game_pid=$!
+  # Opened for reading and writing, so that opening it never waits for the game.
+  exec {to_game}<>"$cmd"
+  printf 'wait 10\ndump\n' >&"$to_game"
+  waited=0
+  while ! grep -q '"frame"' "$tmp/window-dump.jsonl" 2>/dev/null && [ "$waited" -lt 600 ] &&
+    kill -0 "$game_pid" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  icon=$(DISPLAY=":$display" xprop -name Blokkelo -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>&1 || true)
+  exec {to_game}>&-
+  wait "$game_pid" || fail "the game in a window stopped with status $?: $(cat "$tmp/window-stderr.txt")"
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+
+  IFS=', ' read -r -a values <<<"${icon#_NET_WM_ICON = }"
+  if [ "${#values[@]}" -lt 2 ] || [[ ! "${values[0]}" =~ ^[0-9]+$ ]]; then
+    fail "the window has no icon: xprop says '$icon'"
+    return
+  fi
+  w=${values[0]}
+  if [ "$w" -ne 128 ] || [ "${values[1]}" -ne 128 ] || [ "${#values[@]}" -ne $((2 + 128 * 128)) ]; then
+    fail "the window's icon is ${values[0]} by ${values[1]} with $((${#values[@]} - 2)) pixels, not 128 by 128"
+    return
+  fi
+  # pixel X Y: "A R G B" of the icon's pixel at (X, Y) in the art's 256-unit drawing.
+  pixel() {
+    local v=${values[$((2 + ($2 / 2) * w + $1 / 2))]}
+    echo "$(((v >> 24) & 255)) $(((v >> 16) & 255)) $(((v >> 8) & 255)) $((v & 255))"
+  }
+  local a r g b bad=""
+  read -r a r g b <<<"$(pixel 1 1)"
+  [ "$a" -eq 0 ] || bad+=" corner not see-through ($a $r $g $b);"
+  read -r a r g b <<<"$(pixel 13 128)"
+  [ "$a" -eq 255 ] && [ "$b" -gt $((r + 80)) ] || bad+=" edge not blue ($a $r $g $b);"
+  read -r a r g b <<<"$(pixel 72 61)"
+  [ "$r" -gt 220 ] && [ "$g" -lt 150 ] && [ "$b" -lt 120 ] || bad+=" heart not red ($a $r $g $b);"
+  read -r a r g b <<<"$(pixel 44 61)"
+  [ "$r" -gt 220 ] && [ "$g" -gt 220 ] && [ "$b" -gt 220 ] || bad+=" blank square not white ($a $r $g $b);"
+  if [ -z "$bad" ]; then ok "the window's icon is the game's, 128 by 128 (X display :$display)"; else fail "the window's icon:$bad"; fi
+}
+if ! command -v Xvfb >/dev/null 2>&1 || ! command -v xprop >/dev/null 2>&1; then
+  fail "Xvfb and xprop are not installed (apt-get install xvfb x11-utils)"
+else
+  window_icon_check
 fi
 
 # ---- sizes ---------------------------------------------------------------------------------------

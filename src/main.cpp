@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_icon.hpp"
 #include "app/install.hpp"
 #include "app/script_verbs.hpp"
 #include "game/design.hpp"
@@ -167,6 +168,7 @@ int run_world::make(const options& o, const run_outputs& out) {
     so.design_h = design_height;
     so.asset_dir = find_asset_dir(game_install_names());
     so.font_dir = find_font_dir(so.asset_dir, game_install_names());
+    so.window_icon_svg = std::string(game_icon_svg());
     try {
         backend = std::make_unique<sdl_backend>(so);
     } catch (const std::exception& e) {

@@ -18,6 +18,8 @@ struct sdl_options {
     double design_w = 0;
     double design_h = 0;
     std::string title = "Blokkelo";
+    // The window's icon as SVG text, drawn when the window opens; empty: the desktop's default.
+    std::string window_icon_svg;
     std::string asset_dir = "assets";  // holds sprites/ and music/
     std::string font_dir;              // holds the Andika fonts; empty: <asset_dir>/fonts
 };

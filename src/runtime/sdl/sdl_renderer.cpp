@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "runtime/sdl/sdl_icon.hpp"
 #include "runtime/sdl/sdl_png.hpp"
 
 namespace blokkelo {
@@ -75,6 +76,10 @@ void sdl_renderer::start() {
                          std::max(1, options_.window_w), std::max(1, options_.window_h),
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail("window");
+#ifndef __EMSCRIPTEN__
+    // A page has no window icon of its own: the browser shows the page's.
+    window_icon_pixels_ = set_window_icon(window_, options_.window_icon_svg);
+#endif
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

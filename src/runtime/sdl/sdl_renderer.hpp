@@ -43,6 +43,8 @@ public:
 
     // Null headless.
     SDL_Window* window() const { return window_; }
+    // The side in pixels of the icon the window was given; 0 headless or when it had none.
+    int window_icon_pixels() const { return window_icon_pixels_; }
     // Vsync on a 60 Hz display holds the frame rate by itself; otherwise the pacer sleeps.
     bool vsync_paces() const { return vsync_paces_; }
     long long text_rasterisations() const { return text_.rasterisations(); }
@@ -65,6 +67,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     sdl_detail::surface_ptr surface_;  // the headless display
     bool vsync_paces_ = false;
+    int window_icon_pixels_ = 0;
 
     sdl_detail::sdl_art art_;
     sdl_detail::sdl_text text_;
