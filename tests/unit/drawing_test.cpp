@@ -168,9 +168,12 @@ TEST_F(drawing_test, a_chip_keeps_clear_of_its_neighbours_digits) {
     ASSERT_EQ(chips.size(), 2u);
     for (const placed_chip& chip : chips) {
         const placed_count& before = counts[chip.count - 1];
-        const placed_count& after = counts[chip.count + 1];
         EXPECT_GT(chip.left(), before.right() - room) << "over the count before it";
-        EXPECT_LT(chip.right(), after.digits_left() + room) << "over the count after it";
+        // The last count of the line has nothing after it.
+        if (chip.count + 1 < counts.size()) {
+            const placed_count& after = counts[chip.count + 1];
+            EXPECT_LT(chip.right(), after.digits_left() + room) << "over the count after it";
+        }
         EXPECT_NEAR(chip.width, chip.xscale * (chip.frame == 0 ? 0.75 : 1.4) * f.size, 1e-9);
     }
     EXPECT_LT(chips[0].xscale, 1.0) << "the crowded two-digit chip was not narrowed";
