@@ -1,4 +1,5 @@
-// The values that live for the whole run, whatever screen is shown: language and puzzle choice.
+// The values that live for the whole run, whatever screen is shown: language, puzzle choice and
+// the effects switch.
 #pragma once
 
 #include "runtime/world.hpp"
@@ -6,8 +7,9 @@
 namespace blokkelo {
 
 struct game_globals {
-    int taal = 0;    // language index, 0 Dutch .. 4 German; as read from the settings file
-    int puzzel = 0;  // puzzle selector: 0..29 board puzzle puzzel + 1, or puzzel_random
+    int taal = 0;          // language index, 0 Dutch .. 4 German; as read from the settings file
+    int puzzel = 0;        // puzzle selector: 0..29 board puzzle puzzel + 1, or puzzel_random
+    bool effecten = true;  // sound effects on; when off, no tap, row or puzzle makes a sound
 };
 
 // The puzzle selector's value for random mode: the menu's surprise button.

@@ -10,17 +10,26 @@ namespace blokkelo {
 
 class world;
 
-// Music: one track at a time, started by name. A machine without sound plays silently.
+// Music: one track at a time, started by name. Sounds: short effects, each played once from
+// its start over the music, several at a time. A machine without sound plays silently.
 class audio {
 public:
     virtual ~audio() = default;
     virtual void play_music(std::string_view track, bool loop, int priority) = 0;
+    virtual void play_sound(std::string_view name) = 0;
     // While the game is away (minimised, in the background) the music holds its place.
     virtual void pause_music() {}
     virtual void resume_music() {}
 };
 
-// Keeps what was asked of it, for tests and for runs without sound.
+// Plays nothing and keeps nothing: what a world without a platform's sound is given.
+class silent_audio final : public audio {
+public:
+    void play_music(std::string_view, bool, int) override {}
+    void play_sound(std::string_view) override {}
+};
+
+// Keeps what was asked of it, for tests.
 class null_audio : public audio {
 public:
     struct request {
@@ -31,14 +40,18 @@ public:
     void play_music(std::string_view track, bool loop, int priority) override {
         requests_.push_back({std::string(track), loop, priority});
     }
+    void play_sound(std::string_view name) override { sounds_.emplace_back(name); }
     void pause_music() override { paused_ = true; }
     void resume_music() override { paused_ = false; }
     const std::vector<request>& requests() const { return requests_; }
     bool paused() const { return paused_; }
+    // Every sound asked for, in order.
+    const std::vector<std::string>& sounds() const { return sounds_; }
 
 private:
     std::vector<request> requests_;
     bool paused_ = false;
+    std::vector<std::string> sounds_;
 };
 
 // The local date and time, as a clock on the wall shows it.

@@ -1,4 +1,4 @@
-// The frame and its phases, entity bookkeeping, screens, music and the run's pauses.
+// The frame and its phases, entity bookkeeping, screens, music, sounds and the run's pauses.
 #include "runtime/world.hpp"
 
 #include <algorithm>
@@ -223,6 +223,12 @@ void world::play_music(std::string_view track, bool loop, int priority) {
     music_.loop = loop;
     ++music_.starts;
     audio_->play_music(track, loop, priority);
+}
+
+void world::play_sound(std::string_view name) {
+    ++sounds_.played;
+    sounds_.last = std::string(name);
+    audio_->play_sound(name);
 }
 
 void world::draw_phase() {

@@ -234,6 +234,8 @@ async function main() {
     figures.sound_after_tap = sound_after;
     check(sound_after === "running", `the first tap wakes the sound (${sound_after})`);
     check(d.music && d.music.track === "snd_background", "the music is playing");
+    check(d.sounds && d.sounds.played === 1 && d.sounds.last === "snd_knop",
+      `the card is pressed with a sound (${JSON.stringify(d.sounds)})`);
     const code = of_kind(d, "tut_control")[0].fields.tekstcode;
     const cells = decode(code);
     figures.tutorial_code = code;
@@ -253,6 +255,16 @@ async function main() {
     d = await wait_for(page, (x) => of_kind(x, "popup_gehaald").length === 1);
     check(d !== null, "the well-done popup comes up");
     if (d) check(of_kind(d, "tut_control")[0].fields.totaal === 20, "the row counts as done (totaal 20)");
+    if (d) {
+      // A pop for each square, the row's chime with the last, and the fanfare with the popup.
+      const want = 1 + cells.length + 2;
+      check(d.sounds.last === "snd_gehaald" && d.sounds.played === want,
+        `the squares, the row and the popup are heard (${JSON.stringify(d.sounds)}, ${want} wanted)`);
+      const mixed = await page.evaluate(() => window.blokkelo.sounds_mixed());
+      figures.sounds_mixed = mixed;
+      check(mixed === d.sounds.played,
+        `the page's mixer started every sound from the packed files (${mixed} of ${d.sounds.played})`);
+    }
     await frames(page, 40);
     await page.screenshot({ path: path.join(out, "web_tutorial.png") });
 

@@ -35,6 +35,7 @@ namespace blokkelo {
 namespace {
 
 const world* exposed = nullptr;
+const sdl_audio* exposed_sound = nullptr;
 
 }  // namespace
 
@@ -42,7 +43,10 @@ void web_open_storage() { blokkelo_web_open_storage(web_data_dir); }
 
 void web_wait_for_animation_frame() { blokkelo_web_next_frame(); }
 
-void web_expose(const world* w) { exposed = w; }
+void web_expose(const world* w, const sdl_audio* sound) {
+    exposed = w;
+    exposed_sound = sound;
+}
 
 }  // namespace blokkelo
 
@@ -51,6 +55,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* blokkelo_dump() {
     static std::string text;
     text = blokkelo::exposed != nullptr ? blokkelo::exposed->dump_json() : std::string("{}");
     return text.c_str();
+}
+
+// What the page's `blokkelo.sounds_mixed()` returns: how many sounds the page's mixer has
+// started, each read from the packed files.
+extern "C" EMSCRIPTEN_KEEPALIVE int blokkelo_sounds_mixed() {
+    return blokkelo::exposed_sound != nullptr ? blokkelo::exposed_sound->sounds_started() : 0;
 }
 
 #endif
