@@ -18,7 +18,7 @@ target_link_options(blokkelo PRIVATE
   "-sALLOW_MEMORY_GROWTH=1"
   "-sINITIAL_MEMORY=67108864"
   "-sENVIRONMENT=web"
-  "-sEXPORTED_FUNCTIONS=['_main','_blokkelo_dump','_blokkelo_sounds_mixed']"
+  "-sEXPORTED_FUNCTIONS=['_main','_blokkelo_dump','_blokkelo_sounds_mixed','_blokkelo_music_started']"
   # SDL's sound in the page calls these helpers of Emscripten's own library (named in a file:
   # their names begin with a dollar sign, which the build's makefiles would double).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json"

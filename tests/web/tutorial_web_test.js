@@ -234,6 +234,9 @@ async function main() {
     figures.sound_after_tap = sound_after;
     check(sound_after === "running", `the first tap wakes the sound (${sound_after})`);
     check(d.music && d.music.track === "snd_background", "the music is playing");
+    const music_started = await page.evaluate(() => window.blokkelo.music_started());
+    figures.music_started = music_started;
+    check(music_started === 1, `the page's mixer decoded and started the music once (${music_started})`);
     check(d.sounds && d.sounds.played === 1 && d.sounds.last === "snd_knop",
       `the card is pressed with a sound (${JSON.stringify(d.sounds)})`);
     const code = of_kind(d, "tut_control")[0].fields.tekstcode;

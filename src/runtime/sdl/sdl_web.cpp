@@ -57,10 +57,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* blokkelo_dump() {
     return text.c_str();
 }
 
-// What the page's `blokkelo.sounds_mixed()` returns: how many sounds the page's mixer has
-// started, each read from the packed files.
+// What the page's `blokkelo.sounds_mixed()` and `blokkelo.music_started()` return: how many
+// sounds the page's mixer has started, and how many times the music, each read from the packed
+// files.
 extern "C" EMSCRIPTEN_KEEPALIVE int blokkelo_sounds_mixed() {
     return blokkelo::exposed_sound != nullptr ? blokkelo::exposed_sound->sounds_started() : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int blokkelo_music_started() {
+    return blokkelo::exposed_sound != nullptr ? blokkelo::exposed_sound->music_starts() : 0;
 }
 
 #endif

@@ -21,7 +21,7 @@ void web_open_storage();
 void web_wait_for_animation_frame();
 
 // The world the page's `blokkelo.dump()` describes, and the sound whose mixer
-// `blokkelo.sounds_mixed()` counts; nullptr when there is none.
+// `blokkelo.sounds_mixed()` and `blokkelo.music_started()` count; nullptr when there is none.
 void web_expose(const world* w, const sdl_audio* sound);
 
 }  // namespace blokkelo
