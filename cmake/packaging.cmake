@@ -1,4 +1,4 @@
-# Installs the game (binary, art, music, desktop entry, icons, manual page, AppStream metadata) and
+# Installs the game (binary, art, music, sounds, desktop entry, icons, manual page, AppStream metadata) and
 # makes its Debian package.
 #
 # The installed binary finds its art in <prefix>/share/blokkelo beside <prefix>/bin (or games),
@@ -46,10 +46,13 @@ endif()
 
 file(GLOB blokkelo_install_sprites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*.svg)
 file(GLOB blokkelo_install_music CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/*.ogg)
+file(GLOB blokkelo_install_sounds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds/*.ogg)
 install(FILES ${blokkelo_install_sprites}
   DESTINATION "${blokkelo_data_dir}/sprites" PERMISSIONS ${blokkelo_file_mode} COMPONENT game)
 install(FILES ${blokkelo_install_music}
   DESTINATION "${blokkelo_data_dir}/music" PERMISSIONS ${blokkelo_file_mode} COMPONENT game)
+install(FILES ${blokkelo_install_sounds}
+  DESTINATION "${blokkelo_data_dir}/sounds" PERMISSIONS ${blokkelo_file_mode} COMPONENT game)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/blokkelo.desktop
   DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" PERMISSIONS ${blokkelo_file_mode}
   COMPONENT game)

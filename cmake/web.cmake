@@ -18,19 +18,20 @@ target_link_options(blokkelo PRIVATE
   "-sALLOW_MEMORY_GROWTH=1"
   "-sINITIAL_MEMORY=67108864"
   "-sENVIRONMENT=web"
-  "-sEXPORTED_FUNCTIONS=['_main','_blokkelo_dump']"
+  "-sEXPORTED_FUNCTIONS=['_main','_blokkelo_dump','_blokkelo_sounds_mixed','_blokkelo_music_started']"
   # SDL's sound in the page calls these helpers of Emscripten's own library (named in a file:
   # their names begin with a dollar sign, which the build's makefiles would double).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json"
   "-lidbfs.js"
   "SHELL:--pre-js ${web_dir}/blokkelo_glue.js"
-  # The art, the music and the two Andika fonts, as the build copied them beside the binary.
+  # The art, the music, the sounds and the two Andika fonts, as the build copied them beside
+  # the binary.
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
 set_property(TARGET blokkelo APPEND PROPERTY LINK_DEPENDS ${web_dir}/blokkelo_glue.js)
 
-# The packed art must be relinked whenever a picture, a track or a font changes.
+# The packed art must be relinked whenever a picture, a track, a sound or a font changes.
 file(GLOB_RECURSE web_asset_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*
-  ${CMAKE_SOURCE_DIR}/assets/music/*)
+  ${CMAKE_SOURCE_DIR}/assets/music/* ${CMAKE_SOURCE_DIR}/assets/sounds/*)
 set_property(TARGET blokkelo APPEND PROPERTY LINK_DEPENDS ${web_asset_sources})
 
 add_custom_command(OUTPUT ${web_site}/index.html ${web_site}/blokkelo.js ${web_site}/blokkelo.wasm

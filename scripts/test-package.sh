@@ -72,7 +72,7 @@ others=$(find "$root/usr" -type f \( -path '*/bin/*' -o -path '*/games/*' \) ! -
 check "no other programs" "other programs packaged: $others" [ -z "$others" ]
 
 share="$root/usr/share/blokkelo"
-for kind in sprites:svg music:ogg; do
+for kind in sprites:svg music:ogg sounds:ogg; do
   folder=${kind%%:*}
   ext=${kind##*:}
   expected=0

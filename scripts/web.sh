@@ -185,10 +185,13 @@ build_libraries() {
     -DSDL2IMAGE_XV=OFF
   cmake_lib libsdl2-ttf libsdl2-ttf sdl2_ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
     -DSDL2TTF_HARFBUZZ=OFF
+  # SDL_mixer would load libvorbisfile at run time whatever DEPS_SHARED says, and a page cannot
+  # load libraries: it is linked in, or no music or sound is ever decoded.
   cmake_lib libsdl2-mixer libsdl2-mixer sdl2_mixer -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=OFF -DSDL2MIXER_VORBIS=VORBISFILE
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=OFF -DSDL2MIXER_VORBIS=VORBISFILE \
+    -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF
   write_pc SDL2_image sdl2
   write_pc SDL2_ttf "sdl2 freetype2"
   write_pc SDL2_mixer "sdl2 vorbisfile vorbis ogg"

@@ -16,6 +16,7 @@
 #include "app/script_verbs.hpp"
 #include "game/design.hpp"
 #include "game/files.hpp"
+#include "game/sound_effects.hpp"
 #include "runtime/command_line.hpp"
 #include "runtime/diagnostics.hpp"
 #include "runtime/escape.hpp"
@@ -148,7 +149,7 @@ int open_outputs(const options& o, run_outputs& out) {
     return 0;
 }
 
-// The world a run plays: the SDL runtime, the music, and the game installed in a world.
+// The world a run plays: the SDL runtime, the music and sounds, and the game installed in a world.
 struct run_world {
     std::unique_ptr<sdl_backend> backend;
     std::optional<sdl_audio> sound;
@@ -175,7 +176,8 @@ int run_world::make(const options& o, const run_outputs& out) {
         return fail(e.what(), 1);
     }
     // Headless runs open no audio device.
-    sound.emplace(so.asset_dir + "/music", !o.headless);
+    sound.emplace(so.asset_dir + "/music", !o.headless, so.asset_dir + "/sounds");
+    sound->load_sounds(sound_effects);
 
     world& w = game.emplace(*backend);
     w.set_audio(&*sound);
@@ -190,7 +192,7 @@ int run_world::make(const options& o, const run_outputs& out) {
     w.log().flush_each_line(o.script == "-" || o.log_file.has_value());
     install_game(w);
 #ifdef __EMSCRIPTEN__
-    web_expose(&w);
+    web_expose(&w, &*sound);
 #endif
     return 0;
 }
@@ -253,7 +255,7 @@ int run(const options& o) {
     frame_loop loop(w, events.sources(o, *played.backend, out), pacer);
     loop.run();
 #ifdef __EMSCRIPTEN__
-    web_expose(nullptr);
+    web_expose(nullptr, nullptr);
 #endif
 
     w.log().flush();

@@ -18,20 +18,21 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <numbers>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <vorbis/vorbisenc.h>
+#include "ogg_vorbis.hpp"
+#include "synth_kit.hpp"
 
 namespace {
 
 // ---- timing -------------------------------------------------------------------------------------
 
-constexpr int sample_rate = 44100;
+using synth::sample_rate;
 constexpr int beats_per_minute = 105;  // 44100 * 60 / 105 = 25200 samples a beat, exactly
 constexpr int beats_per_bar = 4;
 constexpr int samples_per_beat = sample_rate * 60 / beats_per_minute;
@@ -40,7 +41,12 @@ constexpr int samples_per_eighth = samples_per_beat / 2;
 constexpr int eighths_per_bar = beats_per_bar * 2;
 constexpr int samples_per_bar = samples_per_beat * beats_per_bar;
 
-constexpr double pi = std::numbers::pi;
+using synth::attack;
+using synth::biquad;
+using synth::frequency;
+using synth::midi_note;
+using synth::pi;
+using synth::pitch_class;
 
 // ---- the score ----------------------------------------------------------------------------------
 
@@ -103,32 +109,6 @@ struct mix_table {
 constexpr mix_table mix;
 
 // ---- reading the score --------------------------------------------------------------------------
-
-// Pitch class (C = 0 ... B = 11) of a letter with optional sharps or flats, e.g. "F#" -> 6;
-// `pos` is left just after the name.
-int pitch_class(std::string_view name, std::size_t& pos) {
-    static constexpr std::array<int, 7> letters{9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-    if (name.empty() || name[0] < 'A' || name[0] > 'G')
-        throw std::runtime_error("bad note name '" + std::string(name) + "'");
-    int pc = letters[static_cast<std::size_t>(name[0] - 'A')];
-    pos = 1;
-    while (pos < name.size() && (name[pos] == '#' || name[pos] == 'b')) {
-        pc += name[pos] == '#' ? 1 : -1;
-        ++pos;
-    }
-    return pc;
-}
-
-// MIDI note number of a name such as "C5" (middle C is C4 = 60) or "Bb4".
-int midi_note(std::string_view name) {
-    std::size_t pos = 0;
-    const int pc = pitch_class(name, pos);
-    if (pos + 1 != name.size() || name[pos] < '0' || name[pos] > '9')
-        throw std::runtime_error("bad note name '" + std::string(name) + "'");
-    return 12 * (name[pos] - '0' + 1) + pc;
-}
-
-double frequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 struct chord {
     int root;  // pitch class 0..11
@@ -237,11 +217,6 @@ struct random_source {
     }
 };
 
-// A short raised-cosine fade-in that keeps every note from starting with a click.
-double attack(double t, double seconds) {
-    return t >= seconds ? 1.0 : 0.5 - 0.5 * std::cos(pi * t / seconds);
-}
-
 // Damping added once a note's written length is over, so held notes stop when they should.
 double release(double t, double held, double tau) {
     return t <= held ? 1.0 : std::exp(-(t - held) / tau);
@@ -340,40 +315,6 @@ void soft_kick(loop_buffer& out, long start, double velocity) {
         out.add(start + i, mix.kick.gain * velocity * env * std::sin(phase), mix.kick.pan);
     }
 }
-
-// A two-pole filter (the usual "biquad" with a Butterworth response), low-pass or high-pass,
-// that falls away at 12 dB an octave past its cut-off.
-class biquad {
-public:
-    static biquad low_pass(double cutoff) { return biquad(cutoff, false); }
-    static biquad high_pass(double cutoff) { return biquad(cutoff, true); }
-
-    double process(double in) {
-        const double out = b0_ * in + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-        x2_ = x1_;
-        x1_ = in;
-        y2_ = y1_;
-        y1_ = out;
-        return out;
-    }
-
-private:
-    biquad(double cutoff, bool high) {
-        const double w = 2.0 * pi * cutoff / sample_rate;
-        const double q = 1.0 / std::numbers::sqrt2;  // flattest pass band, no bump at the cut-off
-        const double alpha = std::sin(w) / (2.0 * q);
-        const double c = std::cos(w);
-        const double a0 = 1.0 + alpha;
-        const double edge = high ? (1.0 + c) / 2.0 : (1.0 - c) / 2.0;
-        b0_ = edge / a0;
-        b1_ = (high ? -2.0 : 2.0) * edge / a0;
-        b2_ = edge / a0;
-        a1_ = -2.0 * c / a0;
-        a2_ = (1.0 - alpha) / a0;
-    }
-    double b0_, b1_, b2_, a1_, a2_;
-    double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
-};
 
 // The shaker: a short puff of noise, kept between about 2 kHz and 6 kHz so it whispers rather
 // than hisses.
@@ -554,107 +495,15 @@ loop_buffer compose() {
 
 // ---- writing the file ---------------------------------------------------------------------------
 
-// The encoder's state, set up for stereo variable-bit-rate Vorbis and cleared again however
-// the writing ends.
-struct vorbis_encoder {
-    vorbis_info info;
-    vorbis_comment comment;
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    ogg_stream_state stream;
-
-    explicit vorbis_encoder(float quality) {
-        vorbis_info_init(&info);
-        if (vorbis_encode_init_vbr(&info, 2, sample_rate, quality) != 0) {
-            vorbis_info_clear(&info);
-            throw std::runtime_error("the Vorbis encoder refused its settings");
-        }
-        vorbis_comment_init(&comment);
-        vorbis_analysis_init(&dsp, &info);
-        vorbis_block_init(&dsp, &block);
-        ogg_stream_init(&stream, 0x426c6b6f);  // fixed stream number: the same bytes every run
-    }
-    ~vorbis_encoder() {
-        ogg_stream_clear(&stream);
-        vorbis_block_clear(&block);
-        vorbis_dsp_clear(&dsp);
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
-    }
-    vorbis_encoder(const vorbis_encoder&) = delete;
-    vorbis_encoder& operator=(const vorbis_encoder&) = delete;
-};
-
-void write_page(std::FILE* file, const ogg_page& page) {
-    const auto header = static_cast<std::size_t>(page.header_len);
-    const auto body = static_cast<std::size_t>(page.body_len);
-    if (std::fwrite(page.header, 1, header, file) != header ||
-        std::fwrite(page.body, 1, body, file) != body)
-        throw std::runtime_error("could not write the music file");
-}
-
-// Encodes the loop as Ogg Vorbis into an open file. The file carries LOOPSTART and LOOPLENGTH
-// comments, which players such as SDL_mixer use to repeat the tune to the exact sample.
-void encode(const loop_buffer& music, std::FILE* file) {
-    vorbis_encoder enc(0.1f);  // variable bit rate near 75 kbit/s: about 330 KB in all
-    vorbis_comment_add_tag(&enc.comment, "TITLE", "Blokkelo background");
-    vorbis_comment_add_tag(&enc.comment, "LOOPSTART", "0");
-    vorbis_comment_add_tag(&enc.comment, "LOOPLENGTH", std::to_string(loop_samples).c_str());
-
-    ogg_packet header, header_comment, header_code;
-    vorbis_analysis_headerout(&enc.dsp, &enc.comment, &header, &header_comment, &header_code);
-    ogg_stream_packetin(&enc.stream, &header);
-    ogg_stream_packetin(&enc.stream, &header_comment);
-    ogg_stream_packetin(&enc.stream, &header_code);
-    ogg_page page;
-    while (ogg_stream_flush(&enc.stream, &page) != 0) write_page(file, page);
-
-    // Hands the samples over a chunk at a time (an empty chunk marks the end) and writes every
-    // page the encoder finishes, up to the last one.
-    constexpr std::size_t chunk = 4096;
-    std::size_t next = 0;
-    bool done = false;
-    while (!done) {
-        const std::size_t count = std::min(chunk, music.left.size() - next);
-        if (count > 0) {
-            float** buffer = vorbis_analysis_buffer(&enc.dsp, static_cast<int>(count));
-            for (std::size_t i = 0; i < count; ++i) {
-                buffer[0][i] = static_cast<float>(music.left[next + i]);
-                buffer[1][i] = static_cast<float>(music.right[next + i]);
-            }
-            next += count;
-        }
-        vorbis_analysis_wrote(&enc.dsp, static_cast<int>(count));
-        while (vorbis_analysis_blockout(&enc.dsp, &enc.block) == 1) {
-            vorbis_analysis(&enc.block, nullptr);
-            vorbis_bitrate_addblock(&enc.block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&enc.dsp, &packet) == 1) {
-                ogg_stream_packetin(&enc.stream, &packet);
-                while (ogg_stream_pageout(&enc.stream, &page) != 0) {
-                    write_page(file, page);
-                    if (ogg_page_eos(&page)) done = true;
-                }
-            }
-        }
-    }
-}
-
-// Writes the file; a file left half written by a failure is removed again.
+// Writes the loop as Ogg Vorbis. The file carries LOOPSTART and LOOPLENGTH comments, which
+// players such as SDL_mixer use to repeat the tune to the exact sample.
 void write_ogg(const loop_buffer& music, const char* path) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) throw std::runtime_error(std::string("cannot open ") + path + " for writing");
-    try {
-        encode(music, file);
-    } catch (...) {
-        std::fclose(file);
-        std::remove(path);
-        throw;
-    }
-    if (std::fclose(file) != 0) {
-        std::remove(path);
-        throw std::runtime_error(std::string("could not finish writing ") + path);
-    }
+    const std::span<const double> channels[] = {music.left, music.right};
+    // Variable bit rate near 75 kbit/s: about 330 KB in all.
+    synth::write_ogg(path, channels, sample_rate, 0.1f,
+                     {{"TITLE", "Blokkelo background"},
+                      {"LOOPSTART", "0"},
+                      {"LOOPLENGTH", std::to_string(loop_samples)}});
 }
 
 }  // namespace

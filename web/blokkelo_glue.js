@@ -88,6 +88,16 @@ window["blokkelo"] = {
     var sdl = Module["SDL2"];
     return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
   },
+  // How many sounds the game's mixer has started (each read from the packed files), whether
+  // or not the browser lets them be heard yet.
+  sounds_mixed: function () {
+    return blokkelo_runtime_ready ? Module["_blokkelo_sounds_mixed"]() : 0;
+  },
+  // How many times the mixer started the music from its beginning: once, read from the packed
+  // files, in a page that decodes it.
+  music_started: function () {
+    return blokkelo_runtime_ready ? Module["_blokkelo_music_started"]() : 0;
+  },
   // How many times the settings were stored in the browser since the page opened.
   stores: function () {
     return Module["blokkelo_stores"] ? Module["blokkelo_stores"]() : 0;

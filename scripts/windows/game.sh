@@ -45,7 +45,8 @@ package_game() {
   mkdir -p "$folder/assets"
   $host-strip -o "$folder/blokkelo.exe" "$out/blokkelo.exe"
   for d in $(dlls_of "$out/blokkelo.exe"); do $host-strip -o "$folder/$d" "$prefix/bin/$d"; done
-  cp -r "$out/assets/sprites" "$out/assets/music" "$out/assets/fonts" "$folder/assets/"
+  cp -r "$out/assets/sprites" "$out/assets/music" "$out/assets/sounds" "$out/assets/fonts" \
+    "$folder/assets/"
   # The copyright and licence of everything shipped that the game did not write itself: the
   # libraries inside the DLLs, the mingw runtime inside the program, and the Andika font.
   mkdir -p "$folder/licences"

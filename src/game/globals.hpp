@@ -1,4 +1,5 @@
-// The values that live for the whole run, whatever screen is shown: language and puzzle choice.
+// The values that live for the whole run, whatever screen is shown: language, puzzle choice and
+// the effects switch.
 #pragma once
 
 #include <vector>
@@ -12,7 +13,7 @@ struct game_globals {
     int puzzel = 0;  // puzzle selector: 0..29 board puzzle puzzel + 1, or puzzel_random
     // A parent's switches, as read from the settings file: the music, and the sound effects.
     bool muziek = true;
-    bool effecten = true;
+    bool effecten = true;  // when off, no tap, row or puzzle makes a sound
     // The board puzzles solved on this device, by number (1 to 30), ascending and each once.
     std::vector<int> opgelost;
 };

@@ -4,6 +4,7 @@
 #include "game/art.hpp"
 #include "game/globals.hpp"
 #include "game/screen_names.hpp"
+#include "game/sound_effects.hpp"
 #include "puzzle/explanation.hpp"
 #include "puzzle/game_control.hpp"
 #include "puzzle/vierkant.hpp"
@@ -28,6 +29,7 @@ void create_game::on_create() {
 but_terug2::but_terug2() { sprite_index = spr_but_terug; }
 
 void but_terug2::handle_button_click() {
+    play_effect(game(), sound::snd_knop);
     game().goto_screen(globals(game()).puzzel != puzzel_random ? screen::rm_menu2
                                                                : screen::rm_menu);
 }

@@ -11,6 +11,7 @@
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
+#include "game/sound_effects.hpp"
 #include "game/texts.hpp"
 #include "game/tut_art.hpp"
 
@@ -55,7 +56,9 @@ bool but_help::can_ease() const { return !game().exists<tut>(); }
 
 void but_help::handle_button_click() {
     world& w = game();
-    if (!w.exists<tut>()) w.create<tut>(w.screen_width() / 2, w.screen_height() / 2, -100);
+    if (w.exists<tut>()) return;
+    play_effect(w, sound::snd_knop);
+    w.create<tut>(w.screen_width() / 2, w.screen_height() / 2, -100);
 }
 
 void but_help::draw() {
@@ -74,6 +77,8 @@ void tut::on_timer(int timer) {
     if (timer != 0 || img > last_img - 1) return;
     ++img;
     set_timer(0, 60);
+    // The picture where the hand colours a square comes with a soft pop.
+    if (tut_art_filled(img) > tut_art_filled(img - 1)) play_effect(game(), sound::snd_uitleg);
 }
 
 void tut::draw() {
@@ -104,6 +109,7 @@ but_begrepen::but_begrepen() { sprite_index = spr_but_begrepen; }
 
 void but_begrepen::handle_button_click() {
     world& w = game();
+    play_effect(w, sound::snd_knop);
     w.destroy_all<tut>();
     w.destroy(*this);
 }

@@ -11,6 +11,7 @@
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
+#include "game/sound_effects.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/popup_gehaald.hpp"
 #include "screens/settings.hpp"
@@ -29,8 +30,17 @@ void code_control::on_create() {
 }
 
 void code_control::update() {
-    check_code(game(), rules_.catalogue, code);
-    finished_rows = blokkelo::finished_rows(game(), rules_.catalogue);
+    world& w = game();
+    check_code(w, rules_.catalogue, code);
+    std::vector<int> now = blokkelo::finished_rows(w, rules_.catalogue);
+    // A row that has just turned right chimes once, however many turned in the frame. The rows
+    // right at the first marking are where the puzzle starts (rows to be left blank, on a blank
+    // board) and make no sound.
+    if (marked_ &&
+        !std::includes(finished_rows.begin(), finished_rows.end(), now.begin(), now.end()))
+        play_effect(w, sound::snd_rij);
+    marked_ = true;
+    finished_rows = std::move(now);
 }
 
 void code_control::on_timer(int timer) {
@@ -40,6 +50,7 @@ void code_control::on_timer(int timer) {
     if (totaal >= rules_.cells && totaal <= rules_.cells + 7) {
         w.log().write("Goed");
         w.create<popup_gehaald>(w.screen_width() / 2, w.screen_height() / 2, -100);
+        play_effect(w, sound::snd_gehaald);
         totaal = rules_.solved_total;  // and no further count
         solved();
     } else if (totaal < rules_.cells) {

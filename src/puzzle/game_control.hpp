@@ -57,6 +57,7 @@ private:
     void draw_tick(int row, double end, double y0);
 
     control_rules rules_;
+    bool marked_ = false;  // the cells have been marked once since the puzzle began
 };
 
 class game_control : public code_control {

@@ -7,6 +7,7 @@
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
+#include "game/sound_effects.hpp"
 #include "game/texts.hpp"
 
 namespace blokkelo {
@@ -33,6 +34,7 @@ but_volgende::but_volgende() { sprite_index = spr_but_volgende; }
 
 void but_volgende::handle_button_click() {
     world& w = game();
+    play_effect(w, sound::snd_knop);
     int& selector = globals(w).puzzel;
     if (w.screen_name() != screen::rm_tut && selector != puzzel_random) {
         if (selector < 29) {
@@ -58,6 +60,7 @@ but_popupterug::but_popupterug() { sprite_index = spr_but_popupterug; }
 
 void but_popupterug::handle_button_click() {
     world& w = game();
+    play_effect(w, sound::snd_knop);
     if (w.screen_name() == screen::rm_tut || globals(w).puzzel == puzzel_random)
         w.goto_screen(screen::rm_menu);
     else

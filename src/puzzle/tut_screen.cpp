@@ -4,6 +4,7 @@
 #include "game/art.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
+#include "game/sound_effects.hpp"
 #include "game/texts.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/explanation.hpp"
@@ -43,6 +44,9 @@ but_terug3::but_terug3() { sprite_index = spr_but_terug; }
 
 bool but_terug3::can_ease() const { return !game().exists<tut>(); }
 
-void but_terug3::handle_button_click() { game().goto_screen(screen::rm_menu); }
+void but_terug3::handle_button_click() {
+    play_effect(game(), sound::snd_knop);
+    game().goto_screen(screen::rm_menu);
+}
 
 }  // namespace blokkelo

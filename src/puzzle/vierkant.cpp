@@ -5,6 +5,7 @@
 
 #include "game/art.hpp"
 #include "game/screen_names.hpp"
+#include "game/sound_effects.hpp"
 #include "puzzle/explanation.hpp"
 #include "puzzle/popup_gehaald.hpp"
 
@@ -30,8 +31,11 @@ void vierkant::update() {
 
 bool vierkant::can_ease() const { return !game().exists<tut>() && !game().exists<popup_gehaald>(); }
 
+// Colouring and clearing each have their own pop, so a child hears which one it did.
 void vierkant::handle_button_click() {
-    if (!game().exists<tut>()) set = 1 - set;
+    if (game().exists<tut>()) return;
+    set = 1 - set;
+    play_effect(game(), set == 1 ? sound::snd_kleur : sound::snd_wis);
 }
 
 void vierkant::draw() { game().draw_sprite(sprite_index, set, x, y, escale, escale); }

@@ -10,18 +10,27 @@ namespace blokkelo {
 
 class world;
 
-// Music: one track at a time, started by name. A machine without sound plays silently.
+// Music: one track at a time, started by name. Sounds: short effects, each played once from
+// its start over the music, several at a time. A machine without sound plays silently.
 class audio {
 public:
     virtual ~audio() = default;
     virtual void play_music(std::string_view track, bool loop, int priority) = 0;
+    virtual void play_sound(std::string_view name) = 0;
     // Holds the music in place, and lets it go on from there; never a restart. A track asked
     // for while held starts held, without a sound, until the music is let go.
     virtual void pause_music() {}
     virtual void resume_music() {}
 };
 
-// Keeps what was asked of it, for tests and for runs without sound.
+// Plays nothing and keeps nothing: what a world without a platform's sound is given.
+class silent_audio final : public audio {
+public:
+    void play_music(std::string_view, bool, int) override {}
+    void play_sound(std::string_view) override {}
+};
+
+// Keeps what was asked of it, for tests.
 class null_audio : public audio {
 public:
     struct request {
@@ -32,14 +41,18 @@ public:
     void play_music(std::string_view track, bool loop, int priority) override {
         requests_.push_back({std::string(track), loop, priority});
     }
+    void play_sound(std::string_view name) override { sounds_.emplace_back(name); }
     void pause_music() override { paused_ = true; }
     void resume_music() override { paused_ = false; }
     const std::vector<request>& requests() const { return requests_; }
     bool paused() const { return paused_; }
+    // Every sound asked for, in order.
+    const std::vector<std::string>& sounds() const { return sounds_; }
 
 private:
     std::vector<request> requests_;
     bool paused_ = false;
+    std::vector<std::string> sounds_;
 };
 
 // The local date and time, as a clock on the wall shows it.

@@ -1,4 +1,4 @@
-// The frame and its phases, entity bookkeeping, screens, music and the run's pauses.
+// The frame and its phases, entity bookkeeping, screens, music, sounds and the run's pauses.
 #include "runtime/world.hpp"
 
 #include <algorithm>
@@ -240,6 +240,12 @@ void world::hold_music(bool was_held) {
         audio_->pause_music();
     else
         audio_->resume_music();
+}
+
+void world::play_sound(std::string_view name) {
+    ++sounds_.played;
+    sounds_.last = std::string(name);
+    audio_->play_sound(name);
 }
 
 void world::draw_phase() {

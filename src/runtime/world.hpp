@@ -47,6 +47,12 @@ struct music_record {
     int starts = 0;
 };
 
+// The sounds played so far, as the dump reports them.
+struct sound_record {
+    int played = 0;
+    std::string last;
+};
+
 // Each kind of per-run object a world holds (see world::attachment) gets a small dense number.
 std::size_t next_attachment_slot();
 template <class T>
@@ -198,6 +204,9 @@ public:
     void set_music_on(bool on);
     bool music_on() const { return music_on_; }
     bool music_held() const { return !music_on_ || suspended_; }
+    // Sound effects: each request is played at once and counted for the dump.
+    void play_sound(std::string_view name);
+    const sound_record& sounds() const { return sounds_; }
 
     // Asynchronous reports from a platform service (advertising): a record handed to every live
     // entity's on_async_event in the frame `frames_later` frames from now (0: the next frame).
@@ -278,9 +287,10 @@ private:
     random_source rng_;
     random_source cosmetic_rng_{7};
     platform platform_ = platform::windows;
-    null_audio no_audio_;
+    silent_audio no_audio_;
     audio* audio_ = &no_audio_;
     music_record music_;
+    sound_record sounds_;
     struct async_event;
     std::vector<async_event> async_events_;
     std::vector<std::function<void(world&)>> overlays_;

@@ -79,6 +79,7 @@ std::string world::dump_json() const {
     out["view"] = {{"x", v.x}, {"y", v.y}, {"w", v.w}, {"h", v.h}};
     out["music"] = {{"track", music_.track}, {"loop", music_.loop}, {"starts", music_.starts}};
     out["suspended"] = suspended_;
+    out["sounds"] = {{"played", sounds_.played}, {"last", sounds_.last}};
     nlohmann::json list = nlohmann::json::array();
     for (const auto& e : entities_) {
         if (!e->alive()) continue;

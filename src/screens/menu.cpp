@@ -7,6 +7,7 @@
 #include "game/globals.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
+#include "game/sound_effects.hpp"
 #include "game/texts.hpp"
 #include "platform/ads.hpp"
 #include "screens/background.hpp"
@@ -60,19 +61,24 @@ bool menu_button::can_ease() const { return menu_open(game()); }
 but1_menu::but1_menu() : menu_button(spr_but1_menu) {}
 
 void but1_menu::handle_button_click() {
-    if (menu_open(game())) game().goto_screen(screen::rm_tut);
+    if (!menu_open(game())) return;
+    play_effect(game(), sound::snd_knop);
+    game().goto_screen(screen::rm_tut);
 }
 
 but2_menu::but2_menu() : menu_button(spr_but2_menu) {}
 
 void but2_menu::handle_button_click() {
-    if (menu_open(game())) game().goto_screen(screen::rm_menu2);
+    if (!menu_open(game())) return;
+    play_effect(game(), sound::snd_knop);
+    game().goto_screen(screen::rm_menu2);
 }
 
 but_menu3::but_menu3() : menu_button(spr_but_menu3) {}
 
 void but_menu3::handle_button_click() {
     if (!menu_open(game())) return;
+    play_effect(game(), sound::snd_knop);
     globals(game()).puzzel = puzzel_random;
     game().goto_screen(screen::rm_game);
 }
@@ -86,7 +92,10 @@ void but_close::on_create() {
     if (p == platform::ios || p == platform::web) game().destroy(*this);
 }
 
-void but_close::handle_button_click() { game().end_game(); }
+void but_close::handle_button_click() {
+    play_effect(game(), sound::snd_knop);
+    game().end_game();
+}
 
 but_taal::but_taal() { sprite_index = spr_but_taal; }
 
@@ -94,8 +103,9 @@ bool but_taal::can_ease() const { return !game().exists<parental_gate>(); }
 
 void but_taal::handle_button_click() {
     world& w = game();
-    if (!w.exists<parental_gate>())
-        w.create<parental_gate>(w.screen_width() / 2, w.screen_height() / 2, -1500);
+    if (w.exists<parental_gate>()) return;
+    play_effect(w, sound::snd_knop);
+    w.create<parental_gate>(w.screen_width() / 2, w.screen_height() / 2, -1500);
 }
 
 void but_taal::draw() {
@@ -118,6 +128,9 @@ void titel::write_fields(nlohmann::json& f) const {
 
 but_settings::but_settings() { sprite_index = spr_but_settings; }
 
-void but_settings::handle_button_click() { game().log().write("Clicked Start"); }
+void but_settings::handle_button_click() {
+    play_effect(game(), sound::snd_knop);
+    game().log().write("Clicked Start");
+}
 
 }  // namespace blokkelo

@@ -9,6 +9,7 @@
 #include "game/art.hpp"
 #include "game/globals.hpp"
 #include "game/palette.hpp"
+#include "game/sound_effects.hpp"
 #include "screens/settings.hpp"
 #include "screens/sound_switches.hpp"
 
@@ -130,6 +131,7 @@ void antwoord_gate::on_create() {
 void antwoord_gate::handle_button_click() {
     parental_gate* gate = game().first<parental_gate>();
     if (gate == nullptr) return;
+    play_effect(game(), sound::snd_knop);
     if (idd == gate->antwoord)
         gate->answered();
     else
@@ -163,6 +165,7 @@ void select_taal::on_create() {
 
 void select_taal::handle_button_click() {
     world& w = game();
+    play_effect(w, sound::snd_knop);
     globals(w).taal = idd - 1;
     write_language(w, idd - 1);
     w.destroy_all<select_taal>();

@@ -10,6 +10,7 @@
 #include "game/overlay.hpp"
 #include "game/palette.hpp"
 #include "game/screen_names.hpp"
+#include "game/sound_effects.hpp"
 #include "game/texts.hpp"
 #include "screens/background.hpp"
 #include "ui/smoothview.hpp"
@@ -41,6 +42,7 @@ void but_menu2::handle_button_click() {
     const smoothview* strip = w.first<smoothview>();
     if (strip == nullptr || !smoothview_can_press(strip->drag_speed, strip->limit)) return;
     w.log().write("Press Button");
+    play_effect(w, sound::snd_knop);
     globals(w).puzzel = idd;
     w.goto_screen(screen::rm_game);
 }
@@ -65,7 +67,10 @@ but_terug1::but_terug1() { sprite_index = spr_but_terug; }
 // No overlay opens on this screen, so in practice the back button always reacts.
 bool but_terug1::can_ease() const { return !explanation_open(game()); }
 
-void but_terug1::handle_button_click() { game().goto_screen(screen::rm_menu); }
+void but_terug1::handle_button_click() {
+    play_effect(game(), sound::snd_knop);
+    game().goto_screen(screen::rm_menu);
+}
 
 void titel2::draw() {
     world& w = game();

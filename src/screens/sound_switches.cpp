@@ -5,11 +5,16 @@
 
 #include "game/art.hpp"
 #include "game/globals.hpp"
+#include "game/sound_effects.hpp"
 #include "screens/settings.hpp"
 
 namespace blokkelo {
 
-void sound_switch::handle_button_click() { set(!on()); }
+// The knock comes after the change: turning the effects on is heard, turning them off is not.
+void sound_switch::handle_button_click() {
+    set(!on());
+    play_effect(game(), sound::snd_knop);
+}
 
 void sound_switch::draw() {
     image_index = on() ? 0 : 1;

@@ -78,6 +78,8 @@ TEST_F(e2e, a_child_solves_the_code_and_the_popup_leads_to_the_next_puzzle) {
     json start = json::parse(game.read_line());
     EXPECT_EQ(start["screen"], "rm_game");
     EXPECT_EQ(start["puzzel"], 50) << "the menu's surprise button plays in random mode";
+    EXPECT_EQ(start["sounds"], (json{{"played", 1}, {"last", "snd_knop"}}))
+        << "the surprise card is pressed with a sound, and the fresh board is silent";
     auto controls = of_kind(start, "game_control");
     ASSERT_EQ(controls.size(), 1u);
     const std::string code = controls[0]["fields"]["tekstcode"];
@@ -92,6 +94,10 @@ TEST_F(e2e, a_child_solves_the_code_and_the_popup_leads_to_the_next_puzzle) {
     json solved = json::parse(game.read_line());
     EXPECT_EQ(of_kind(solved, "game_control")[0]["fields"]["totaal"], 120);
     EXPECT_EQ(of_kind(solved, "popup_gehaald").size(), 1u);
+    EXPECT_EQ(solved["sounds"]["last"], "snd_gehaald") << "the popup comes with the fanfare";
+    const int taps_and_chimes = solved["sounds"]["played"].get<int>() - 2;
+    EXPECT_GT(taps_and_chimes, static_cast<int>(decode(code).size()))
+        << "each square pops, and at least the last row chimes";
 
     game.send("wait 62\ntap 1050 861\nwait 2\ndump\n");
     json next = json::parse(game.read_line());
@@ -100,6 +106,8 @@ TEST_F(e2e, a_child_solves_the_code_and_the_popup_leads_to_the_next_puzzle) {
     EXPECT_GE(code_next, 1);
     EXPECT_LE(code_next, 30);
     EXPECT_TRUE(of_kind(next, "popup_gehaald").empty());
+    EXPECT_EQ(next["sounds"]["last"], "snd_knop");
+    EXPECT_EQ(next["sounds"]["played"], solved["sounds"]["played"].get<int>() + 1);
     for (const json& c : of_kind(next, "vierkant")) EXPECT_EQ(c["fields"]["set"], 0);
     EXPECT_EQ(game.finish(), 0);
 

@@ -1,4 +1,5 @@
-// Music through SDL_mixer: nothing opened headless, one track kept playing, silence without sound.
+// Music and sounds through SDL_mixer: nothing opened headless, one track kept playing, sounds
+// over it, silence without sound.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/sound_effects.hpp"
 #include "runtime/diagnostics.hpp"
 #include "runtime/sdl/sdl_audio.hpp"
 
@@ -15,6 +17,7 @@ namespace blokkelo {
 namespace {
 
 const std::string music_dir = std::string(BLOKKELO_ASSET_DIR) + "/music";
+const std::string sound_dir = std::string(BLOKKELO_ASSET_DIR) + "/sounds";
 
 // Runs with SDL's audio driver chosen by name, and the driver choice put back afterwards.
 // What the audio says goes to `said`, as it goes to standard error in a run with a log.
@@ -35,11 +38,15 @@ int lines(const std::string& text) {
 
 TEST_F(audio_driver, disabled_opens_no_device_and_plays_nothing) {
     use_driver("dummy");
-    sdl_audio a(music_dir, false);
+    sdl_audio a(music_dir, false, sound_dir);
+    a.load_sounds(sound_effects);
     a.play_music("snd_background", true, 0);
     a.play_music("no_such_track", false, 0);
+    a.play_sound(sound::snd_kleur);
     EXPECT_FALSE(a.device_open());
     EXPECT_EQ(a.music_starts(), 0);
+    EXPECT_EQ(a.sounds_started(), 0);
+    EXPECT_TRUE(said.str().empty()) << said.str();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a headless run must not touch the audio";
 }
 
@@ -60,6 +67,25 @@ TEST_F(audio_driver, the_track_under_way_is_not_restarted_and_a_missing_one_is_s
     a.play_music("snd_background", false, 0);
     EXPECT_EQ(a.music_starts(), 2);
     EXPECT_TRUE(Mix_PlayingMusic());
+}
+
+TEST_F(audio_driver, sounds_play_over_the_music_side_by_side_and_a_missing_one_is_said_once) {
+    use_driver("dummy");
+    sdl_audio a(music_dir, true, sound_dir);
+    ASSERT_TRUE(a.device_open());
+    a.load_sounds(sound_effects);
+    EXPECT_TRUE(said.str().empty()) << "a sound the game names could not be read: " << said.str();
+    a.play_music("snd_background", true, 0);
+    for (std::string_view name : sound_effects) a.play_sound(name);
+    EXPECT_EQ(a.sounds_started(), static_cast<int>(sound_effects.size()));
+    EXPECT_EQ(Mix_Playing(-1), static_cast<int>(sound_effects.size()))
+        << "sounds asked for together must ring together, not cut each other off";
+    EXPECT_TRUE(Mix_PlayingMusic()) << "a sound stopped the music";
+    EXPECT_EQ(a.music_starts(), 1);
+
+    for (int i = 0; i < 3; ++i) a.play_sound("snd_none");
+    EXPECT_EQ(lines(said.str()), 1) << said.str();
+    EXPECT_EQ(a.sounds_started(), static_cast<int>(sound_effects.size()));
 }
 
 TEST_F(audio_driver, paused_music_holds_its_place_and_goes_on_from_there) {

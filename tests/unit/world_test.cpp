@@ -407,6 +407,9 @@ TEST_F(screen_test, dump_json_is_one_line_with_the_world_and_its_live_entities) 
     w.destroy(gone);
     w.set_platform(platform::android);
     w.play_music("theme", true, 1);
+    const std::string before = w.dump_json();
+    w.play_sound("snd_pop");
+    w.play_sound("snd_bell");
     w.set_dump_hook([](const world&, nlohmann::json& out) { out["game"] = "added"; });
     const std::string text = w.dump_json();
     EXPECT_EQ(text.find('\n'), std::string::npos) << "the dump must be a single line";
@@ -416,6 +419,11 @@ TEST_F(screen_test, dump_json_is_one_line_with_the_world_and_its_live_entities) 
     EXPECT_EQ(j.at("screen"), "title");
     EXPECT_EQ(j.at("platform"), "android");
     EXPECT_EQ(j.at("music"), (nlohmann::json{{"track", "theme"}, {"loop", true}, {"starts", 1}}));
+    EXPECT_EQ(j.at("sounds"), (nlohmann::json{{"played", 2}, {"last", "snd_bell"}}))
+        << "every sound asked for is counted, and the latest named";
+    EXPECT_EQ(nlohmann::json::parse(before).at("sounds"),
+              (nlohmann::json{{"played", 0}, {"last", ""}}))
+        << "before any sound the dump still says so";
     EXPECT_EQ(j.at("game"), "added") << "the game's own keys come through the dump hook";
     EXPECT_EQ(j.at("view"), (nlohmann::json{{"x", 0.0}, {"y", 0.0}, {"w", 1920.0}, {"h", 1080.0}}));
     const auto& list = j.at("entities");

@@ -423,8 +423,24 @@ async function main() {
     figures.sound_after_tap = sound_after;
     check(sound_after === "running", `the first tap wakes the sound (${sound_after})`);
     check(d.music && d.music.track === "snd_background", "the music is playing");
+    const music_started = await page.evaluate(() => window.blokkelo.music_started());
+    figures.music_started = music_started;
+    check(music_started === 1, `the page's mixer decoded and started the music once (${music_started})`);
+    check(d.sounds && d.sounds.played === 1 && d.sounds.last === "snd_knop",
+      `the card is pressed with a sound (${JSON.stringify(d.sounds)})`);
     figures.tutorial_code = of_kind(d, "tut_control")[0].fields.tekstcode;
-    await solve_row(page, d);
+    const squares = decode(figures.tutorial_code).length;
+    const solved = await solve_row(page, d);
+    if (solved) {
+      // A pop for each square, the row's chime with the last, and the fanfare with the popup.
+      const want = 1 + squares + 2;
+      check(solved.sounds.last === "snd_gehaald" && solved.sounds.played === want,
+        `the squares, the row and the popup are heard (${JSON.stringify(solved.sounds)}, ${want} wanted)`);
+      const mixed = await page.evaluate(() => window.blokkelo.sounds_mixed());
+      figures.sounds_mixed = mixed;
+      check(mixed === solved.sounds.played,
+        `the page's mixer started every sound from the packed files (${mixed} of ${solved.sounds.played})`);
+    }
     await frames(page, 40);
     await page.screenshot({ path: path.join(out, "web_tutorial.png") });
 

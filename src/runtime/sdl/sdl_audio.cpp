@@ -1,9 +1,10 @@
-// Plays the game's music with SDL_mixer, or stays silent where there is no sound to be had.
+// Plays the game's music and sounds with SDL_mixer, or stays silent where there is no sound.
 #include "runtime/sdl/sdl_audio.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <map>
 #include <set>
 
 #if defined(__linux__)
@@ -20,6 +21,11 @@ struct music_free {
     void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
 };
 using music_ptr = std::unique_ptr<Mix_Music, music_free>;
+
+struct chunk_free {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+using chunk_ptr = std::unique_ptr<Mix_Chunk, chunk_free>;
 
 #if defined(__linux__)
 // ALSA writes its own complaints to standard error when a machine has no sound card; the
@@ -46,16 +52,36 @@ void hush_alsa() {}
 
 struct sdl_audio::state {
     std::string dir;
+    std::string sound_dir;
     bool open = false;
     music_ptr music;
     std::string track;                           // the track `music` holds
     std::set<std::string, std::less<>> missing;  // tracks that could not be loaded, said once
     int starts = 0;
     bool held = false;  // asked to hold the music, by the game's switch or while it is away
+    std::map<std::string, chunk_ptr, std::less<>> sounds;  // each read once, kept for the run
+    std::set<std::string, std::less<>> missing_sounds;     // sounds that could not be, said once
+    int sounds_started = 0;
+
+    // The sound read from its file, or null when it cannot be (said once).
+    Mix_Chunk* sound(std::string_view name) {
+        if (const auto found = sounds.find(name); found != sounds.end()) return found->second.get();
+        if (missing_sounds.count(name) != 0) return nullptr;
+        const std::string path = sound_dir + "/" + std::string(name) + ".ogg";
+        chunk_ptr chunk(Mix_LoadWAV(path.c_str()));
+        if (!chunk) {
+            missing_sounds.emplace(name);
+            diagnostics() << "sdl: cannot load sound " << path << ": " << Mix_GetError() << '\n';
+            return nullptr;
+        }
+        return sounds.emplace(std::string(name), std::move(chunk)).first->second.get();
+    }
 };
 
-sdl_audio::sdl_audio(std::string music_dir, bool enabled) : s_(std::make_unique<state>()) {
+sdl_audio::sdl_audio(std::string music_dir, bool enabled, std::string sound_dir)
+    : s_(std::make_unique<state>()) {
     s_->dir = std::move(music_dir);
+    s_->sound_dir = std::move(sound_dir);
     if (!enabled) return;
     hush_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -69,6 +95,7 @@ sdl_audio::sdl_audio(std::string music_dir, bool enabled) : s_(std::make_unique<
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    Mix_VolumeMusic(music_volume);
     s_->open = true;
 }
 
@@ -76,6 +103,8 @@ sdl_audio::~sdl_audio() {
     if (!s_->open) return;
     Mix_HaltMusic();
     s_->music.reset();
+    Mix_HaltChannel(-1);
+    s_->sounds.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -85,6 +114,21 @@ sdl_audio::~sdl_audio() {
 bool sdl_audio::device_open() const { return s_->open; }
 
 int sdl_audio::music_starts() const { return s_->starts; }
+
+int sdl_audio::sounds_started() const { return s_->sounds_started; }
+
+void sdl_audio::load_sounds(std::span<const std::string_view> names) {
+    if (!s_->open) return;
+    for (const std::string_view name : names) s_->sound(name);
+}
+
+// Each sound takes the first free channel, so sounds that come close together overlap rather
+// than cut each other off. With every channel busy the new one is left out.
+void sdl_audio::play_sound(std::string_view name) {
+    if (!s_->open) return;
+    if (Mix_Chunk* chunk = s_->sound(name))
+        if (Mix_PlayChannel(-1, chunk, 0) >= 0) ++s_->sounds_started;
+}
 
 // The mixer has one music channel and the game one track at a time, so there is nothing for a
 // priority to choose between: the newest request is what plays.

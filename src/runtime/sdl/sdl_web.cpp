@@ -35,6 +35,7 @@ namespace blokkelo {
 namespace {
 
 const world* exposed = nullptr;
+const sdl_audio* exposed_sound = nullptr;
 
 }  // namespace
 
@@ -42,7 +43,10 @@ void web_open_storage() { blokkelo_web_open_storage(web_data_dir); }
 
 void web_wait_for_animation_frame() { blokkelo_web_next_frame(); }
 
-void web_expose(const world* w) { exposed = w; }
+void web_expose(const world* w, const sdl_audio* sound) {
+    exposed = w;
+    exposed_sound = sound;
+}
 
 }  // namespace blokkelo
 
@@ -51,6 +55,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* blokkelo_dump() {
     static std::string text;
     text = blokkelo::exposed != nullptr ? blokkelo::exposed->dump_json() : std::string("{}");
     return text.c_str();
+}
+
+// What the page's `blokkelo.sounds_mixed()` and `blokkelo.music_started()` return: how many
+// sounds the page's mixer has started, and how many times the music, each read from the packed
+// files.
+extern "C" EMSCRIPTEN_KEEPALIVE int blokkelo_sounds_mixed() {
+    return blokkelo::exposed_sound != nullptr ? blokkelo::exposed_sound->sounds_started() : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int blokkelo_music_started() {
+    return blokkelo::exposed_sound != nullptr ? blokkelo::exposed_sound->music_starts() : 0;
 }
 
 #endif

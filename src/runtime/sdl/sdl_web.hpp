@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/sdl/sdl_audio.hpp"
 #include "runtime/world.hpp"
 
 namespace blokkelo {
@@ -19,7 +20,8 @@ void web_open_storage();
 // Gives control back to the page until its next animation frame.
 void web_wait_for_animation_frame();
 
-// The world the page's `blokkelo.dump()` describes; nullptr when there is none.
-void web_expose(const world* w);
+// The world the page's `blokkelo.dump()` describes, and the sound whose mixer
+// `blokkelo.sounds_mixed()` and `blokkelo.music_started()` count; nullptr when there is none.
+void web_expose(const world* w, const sdl_audio* sound);
 
 }  // namespace blokkelo
