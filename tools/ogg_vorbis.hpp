@@ -106,8 +106,8 @@ inline void encode(std::span<const std::span<const double>> channels, int rate, 
 }
 
 // Writes the file; a file left half written by a failure is removed again.
-inline void write_ogg(const char* path, std::span<const std::span<const double>> channels,
-                      int rate, float quality, const std::vector<ogg_tag>& tags) {
+inline void write_ogg(const char* path, std::span<const std::span<const double>> channels, int rate,
+                      float quality, const std::vector<ogg_tag>& tags) {
     std::FILE* file = std::fopen(path, "wb");
     if (!file) throw std::runtime_error(std::string("cannot open ") + path + " for writing");
     try {
