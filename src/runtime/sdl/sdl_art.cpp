@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -11,6 +13,119 @@
 #include "runtime/diagnostics.hpp"
 
 namespace blokkelo::sdl_detail {
+
+namespace {
+
+// A texture of the picture; one that can be locked, and so read back, when it is to be shaded.
+texture_ptr texture_of(SDL_Renderer* renderer, SDL_Surface* img, bool lockable) {
+    if (lockable) {
+        texture_ptr t(SDL_CreateTexture(renderer, img->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                        img->w, img->h));
+        if (t && SDL_UpdateTexture(t.get(), nullptr, img->pixels, img->pitch) == 0) return t;
+    }
+    return texture_ptr(SDL_CreateTextureFromSurface(renderer, img));
+}
+
+// Each byte of a pixel times m / 255, rounded down, exactly: what SDL's blending leaves of a
+// channel under a darkening of 255 - m. Two channels at a time, one in each 16-bit half: v * m
+// is at most 65025, and x + 1 + (x >> 8), which divides by 255 exactly, stays below 65536.
+inline Uint32 times_255ths(Uint32 p, Uint32 m) {
+    auto two = [m](Uint32 pair) {
+        const Uint32 x = pair * m;
+        return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    };
+    return two(p & 0x00ff00ffu) | two((p >> 8) & 0x00ff00ffu) << 8;
+}
+
+// How a partly covered pixel is shaded. Blended over its background, a pixel of colour s and
+// cover a leaves s * a / 256 + d * (255 - a) / 256, each part rounded down; darkened after, by
+// m / 255, rounded down again. Drawn shaded, over a background already shaded, the parts are
+// rounded differently, and low cover leaves the rounding of the background's part to count for
+// more. Shading s by m / 255 plus (256 / a) * (1/2 + (255 - a) / 512 - m / 255) evens out those
+// roundings on average, so that the two pictures part by more than a step at as few pixels as
+// rounding allows. In 1/256 steps: `base` by channel value, `lift` by cover.
+struct partial_shading {
+    std::array<int, 256> base{};
+    std::array<int, 256> lift{};
+    explicit partial_shading(Uint32 m) {
+        for (int v = 0; v < 256; ++v) base[static_cast<std::size_t>(v)] = v * static_cast<int>(m) * 256 / 255;
+        for (int a = 1; a < 256; ++a)
+            lift[static_cast<std::size_t>(a)] = static_cast<int>(std::lround(
+                256.0 * 256.0 / a * (0.5 + (255.0 - a) / 512.0 - m / 255.0)));
+    }
+    Uint32 channel(Uint32 v, Uint32 a) const {
+        return static_cast<Uint32>(std::clamp((base[v] + lift[a] + 128) >> 8, 0, 255));
+    }
+};
+
+// The pixels of `area` from one 32-bit picture into another with every channel but the alpha
+// channel (`keep`, at `alpha_shift`) times m / 255: rounded down where the picture covers all
+// (what a darkening leaves of it), evened out where it covers in part.
+void shade_area(const void* from, int from_pitch, void* to, int to_pitch, const SDL_Rect& area,
+                Uint32 keep, int alpha_shift, Uint32 m, const partial_shading& partial) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const auto* src = reinterpret_cast<const Uint32*>(
+                              static_cast<const Uint8*>(from) +
+                              static_cast<std::ptrdiff_t>(y) * from_pitch) +
+                          area.x;
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) +
+                                              static_cast<std::ptrdiff_t>(y) * to_pitch) +
+                    area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const Uint32 p = src[x];
+            const Uint32 a = alpha_shift >= 0 ? (p & keep) >> alpha_shift : 255;
+            if (a == 255 || a == 0) {
+                dst[x] = (p & keep) | (times_255ths(p, m) & ~keep);
+                continue;
+            }
+            Uint32 out = p & keep;
+            for (int shift = 0; shift < 32; shift += 8)
+                if (shift != alpha_shift) out |= partial.channel((p >> shift) & 0xff, a) << shift;
+            dst[x] = out;
+        }
+    }
+}
+
+// `copy` made beside `base` (same format, size and modes), then the areas of base shaded into
+// it; false when base cannot be read back.
+bool shade_into(SDL_Renderer* renderer, SDL_Texture* base, texture_ptr& copy,
+                const std::vector<SDL_Rect>& areas, Uint8 m, bool pixel_for_pixel) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(base, &format, &access, &w, &h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(format) != 4)
+        return false;
+    if (!copy) {
+        copy.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h));
+        if (!copy) return false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(base, &mode);
+        SDL_SetTextureBlendMode(copy.get(), mode);
+        SDL_SetTextureScaleMode(copy.get(), SDL_ScaleModeLinear);
+    }
+    void* from = nullptr;
+    void* to = nullptr;
+    int from_pitch = 0, to_pitch = 0;
+    if (SDL_LockTexture(base, nullptr, &from, &from_pitch) != 0) return false;
+    if (SDL_LockTexture(copy.get(), nullptr, &to, &to_pitch) != 0) {
+        SDL_UnlockTexture(base);
+        return false;
+    }
+    Uint32 rmask = 0, gmask = 0, bmask = 0, amask = 0;
+    int bpp = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &rmask, &gmask, &bmask, &amask);
+    int alpha_shift = 0;
+    while (amask != 0 && ((amask >> alpha_shift) & 1) == 0) ++alpha_shift;
+    const partial_shading partial(m);
+    for (const SDL_Rect& a : areas)
+        shade_area(from, from_pitch, to, to_pitch, a, amask,
+                   amask != 0 && pixel_for_pixel ? alpha_shift : -1, m, partial);
+    SDL_UnlockTexture(copy.get());
+    SDL_UnlockTexture(base);
+    return true;
+}
+
+}  // namespace
 
 void sdl_art::load(const std::vector<sprite_def>& sprites, std::string sprite_dir) {
     sprites_.clear();
@@ -31,16 +146,23 @@ bool sdl_art::valid(int sprite) {
     return false;
 }
 
-void sdl_art::mark_drawn(int sprite) {
-    if (sprite >= 0 && static_cast<std::size_t>(sprite) < sprites_.size())
-        sprites_[static_cast<std::size_t>(sprite)].last_drawn = frame_;
+void sdl_art::mark_drawn(int sprite, bool shaded) {
+    if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return;
+    sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
+    s.last_drawn = frame_;
+    if (shaded) s.last_shaded = frame_;
 }
 
 // A splash frame at full screen is several megabytes: once the animation has moved on, or the
 // screen is gone, its pictures are let go at once.
+// A shaded copy lives while a darkening lies over its art: a few frames after the popup closed,
+// it goes.
 void sdl_art::end_frame() {
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
         sprite_slot& s = sprites_[i];
+        if (frame_ - s.last_shaded > keep_shaded_frames)
+            for (sprite_frame& f : s.frames)
+                if (f.shaded.picture) f.shaded = {};
         if (!s.def.stream || s.last_drawn == frame_) continue;
         for (sprite_frame& f : s.frames) {
             f.texture.reset();
@@ -55,7 +177,37 @@ void sdl_art::drop_textures() {
         for (sprite_frame& f : s.frames) {
             f.texture.reset();
             f.solid.reset();
+            f.shaded = {};
         }
+}
+
+int sdl_art::shaded_textures(int sprite) const {
+    if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return 0;
+    int n = 0;
+    for (const sprite_frame& f : sprites_[static_cast<std::size_t>(sprite)].frames)
+        if (f.shaded.picture) ++n;
+    return n;
+}
+
+bool sdl_art::shade(SDL_Renderer* renderer, sprite_frame& f, Uint8 m, bool whole) {
+    sprite_frame::shaded_copy& c = f.shaded;
+    if (c.picture && c.shade == m && (c.whole || !whole)) return true;
+    std::vector<SDL_Rect> picture_areas, solid_areas;
+    if (whole) picture_areas.push_back({0, 0, f.texture_w, f.texture_h});
+    for (const coverage_span& span : f.spans) {
+        if (!whole && (!span.opaque || !f.solid)) picture_areas.push_back(span.area);
+        if (span.opaque && f.solid) solid_areas.push_back(span.area);
+    }
+    const bool made =
+        shade_into(renderer, f.texture.get(), c.picture, picture_areas, m, !whole) &&
+        (!f.solid || shade_into(renderer, f.solid.get(), c.solid, solid_areas, m, true));
+    if (!made) {
+        c = {};
+        return false;
+    }
+    c.shade = m;
+    c.whole = whole;
+    return true;
 }
 
 int sdl_art::live_textures(int sprite) const {
@@ -145,7 +297,8 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
         return;
     }
     SDL_Surface* img = made.surface.get();
-    slot.texture.reset(SDL_CreateTextureFromSurface(renderer, img));
+    slot.shaded = {};
+    slot.texture = texture_of(renderer, img, shade_copies_);
     if (!slot.texture) {
         report(slot, source, SDL_GetError());
         return;
@@ -156,7 +309,7 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
                                        [](const coverage_span& c) { return c.opaque; });
     if (solid_format_ != 0 && any_solid) {
         surface_ptr same(SDL_ConvertSurfaceFormat(img, solid_format_, 0));
-        if (same) slot.solid.reset(SDL_CreateTextureFromSurface(renderer, same.get()));
+        if (same) slot.solid = texture_of(renderer, same.get(), shade_copies_);
         if (slot.solid) SDL_SetTextureBlendMode(slot.solid.get(), SDL_BLENDMODE_NONE);
     }
     slot.opaque = slot.spans.size() == 1 && slot.spans[0].opaque &&
@@ -183,7 +336,8 @@ void sdl_art::ask_ahead(int sprite, int frame, int w, int h) {
 }
 
 void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
-                   int frame, double x, double y, double xs, double ys, double alpha) {
+                   int frame, double x, double y, double xs, double ys, double alpha,
+                   Uint8 shade_by) {
     if (!valid(sprite)) return;
     sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
     s.last_drawn = frame_;
@@ -224,22 +378,33 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
         right = left + slot.texture_w;
         bottom = top + slot.texture_h;
     }
-    SDL_SetTextureAlphaMod(slot.texture.get(), a);
-    if (flip == SDL_FLIP_NONE && near_one(xs) && near_one(ys) && !slot.spans.empty()) {
+    const bool by_spans = flip == SDL_FLIP_NONE && near_one(xs) && near_one(ys) && !slot.spans.empty();
+    SDL_Texture* picture = slot.texture.get();
+    SDL_Texture* solid = slot.solid.get();
+    Uint8 tint = shade_by;
+    if (shade_by < 255 && shade_copies_ && shade(renderer, slot, shade_by, !by_spans)) {
+        picture = slot.shaded.picture.get();
+        solid = slot.shaded.solid.get();
+        tint = 255;
+    }
+    SDL_SetTextureAlphaMod(picture, a);
+    SDL_SetTextureColorMod(picture, tint, tint, tint);
+    if (solid) SDL_SetTextureColorMod(solid, tint, tint, tint);
+    if (by_spans) {
         // Drawn pixel for pixel: only the painted strips are drawn, and the solid ones copied.
-        draw_spans(renderer, slot.texture.get(), slot.solid.get(), slot.spans,
-                   static_cast<int>(left), static_cast<int>(top), a);
+        draw_spans(renderer, picture, solid, slot.spans, static_cast<int>(left),
+                   static_cast<int>(top), a);
         return;
     }
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
                         static_cast<float>(right - left), static_cast<float>(bottom - top)};
     // A full-screen background is most of a frame's pixels: copied, not blended, when it can be.
-    SDL_SetTextureBlendMode(slot.texture.get(),
+    SDL_SetTextureBlendMode(picture,
                             slot.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(renderer, slot.texture.get(), nullptr, &dst);
+        SDL_RenderCopyF(renderer, picture, nullptr, &dst);
     else
-        SDL_RenderCopyExF(renderer, slot.texture.get(), nullptr, &dst, 0, nullptr,
+        SDL_RenderCopyExF(renderer, picture, nullptr, &dst, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
 }
 

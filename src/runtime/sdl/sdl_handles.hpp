@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "runtime/geometry.hpp"
 
 namespace blokkelo::sdl_detail {
 
@@ -44,6 +47,13 @@ inline Uint8 to_byte(double alpha) {
 // A length in design units at `scale` display pixels per unit, never less than one pixel.
 inline int to_pixels(double units, double scale) {
     return std::max(1, static_cast<int>(std::lround(units * scale)));
+}
+
+// A colour multiplied by shade / 255, rounded down as SDL's blending rounds: a colour shaded
+// here is the colour a darkening blended over it would leave.
+inline colour shaded(colour c, Uint8 shade) {
+    auto times = [shade](std::uint8_t v) { return static_cast<std::uint8_t>(v * shade / 255); };
+    return {times(c.r), times(c.g), times(c.b)};
 }
 
 inline bool near_one(double v) { return std::abs(std::abs(v) - 1) < 1e-9; }

@@ -52,7 +52,7 @@ public:
 private:
     void start();
     void begin_drawing(const view_mapping& m, colour backdrop);
-    void fill_rect(const view_mapping& m, const draw_call& c);
+    void fill_rect(const view_mapping& m, const draw_call& c, colour paint);
     void end_drawing();
 
     sdl_options options_;
