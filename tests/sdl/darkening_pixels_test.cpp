@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,7 +82,9 @@ protected:
     }
     // Draws `frame` and reads back what the window shows.
     picture drawn(const recorded_frame& frame, const std::string& name) {
-        const std::string path = ::testing::TempDir() + "darkening_" + name + ".png";
+        // Each test runs in a process of its own, side by side with the others.
+        const std::string path = ::testing::TempDir() + "darkening_" + GetParam().name + "_" +
+                                 name + "_" + std::to_string(::getpid()) + ".png";
         b.renderer().draw(frame);
         EXPECT_TRUE(b.renderer().save_png(path));
         picture p = load(path);
