@@ -372,13 +372,17 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
         std::swap(top, bottom);
         flip |= SDL_FLIP_VERTICAL;
     }
-    if (near_one(xs) && near_one(ys)) {
-        left = std::round(left);
-        top = std::round(top);
+    // A scale that changes the picture's size by less than half a pixel (a pop-in settles just
+    // past 1) draws it pixel for pixel, centred where the scaled picture would be.
+    const bool unscaled = same_size(right - left, slot.texture_w) &&
+                          same_size(bottom - top, slot.texture_h);
+    if (unscaled) {
+        left = std::round((left + right - slot.texture_w) / 2);
+        top = std::round((top + bottom - slot.texture_h) / 2);
         right = left + slot.texture_w;
         bottom = top + slot.texture_h;
     }
-    const bool by_spans = flip == SDL_FLIP_NONE && near_one(xs) && near_one(ys) && !slot.spans.empty();
+    const bool by_spans = flip == SDL_FLIP_NONE && unscaled && !slot.spans.empty();
     SDL_Texture* picture = slot.texture.get();
     SDL_Texture* solid = slot.solid.get();
     Uint8 tint = shade_by;

@@ -58,4 +58,7 @@ inline colour shaded(colour c, Uint8 shade) {
 
 inline bool near_one(double v) { return std::abs(std::abs(v) - 1) < 1e-9; }
 
+// A picture of `pixels` drawn `drawn` pixels wide looks the same drawn pixel for pixel.
+inline bool same_size(double drawn, int pixels) { return std::abs(drawn - pixels) < 0.5; }
+
 }  // namespace blokkelo::sdl_detail

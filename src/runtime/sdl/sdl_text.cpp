@@ -145,14 +145,17 @@ void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double 
     // A spaced line's room is shared out at its two ends.
     double left = mapping.to_display_x(x) + letters_in(text) * spacing_pixels(*f) / 2.0;
     double top = mapping.to_display_y(y);
-    if (near_one(extra)) {
-        left = std::round(left);
-        top = std::round(top);
+    // Less than half a pixel larger or smaller (a pop-in settles just past 1): pixel for pixel,
+    // centred where the scaled line would be.
+    const bool unscaled = same_size(entry.w * extra, entry.w) && same_size(entry.h * extra, entry.h);
+    if (unscaled) {
+        left = std::round(left + (entry.w * extra - entry.w) / 2);
+        top = std::round(top + (entry.h * extra - entry.h) / 2);
     }
     SDL_Texture* t = entry.texture.get();
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, a);
-    if (near_one(extra) && !entry.spans.empty()) {
+    if (unscaled && !entry.spans.empty()) {
         // Pixel for pixel, only where the line has ink: the space between the letters and
         // above and below them costs nothing.
         draw_spans(renderer, t, nullptr, entry.spans, static_cast<int>(left), static_cast<int>(top),
