@@ -163,6 +163,8 @@ void sdl_art::end_frame() {
         if (frame_ - s.last_shaded > keep_shaded_frames)
             for (sprite_frame& f : s.frames)
                 if (f.shaded.picture) f.shaded = {};
+        // Art made ahead for a screen that is gone is not wanted any more.
+        if (s.def.made_ahead && s.last_drawn != frame_) prefetch_.forget(static_cast<int>(i));
         if (!s.def.stream || s.last_drawn == frame_) continue;
         for (sprite_frame& f : s.frames) {
             f.texture.reset();
@@ -276,7 +278,7 @@ raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file
 }
 
 void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w,
-                        int h) {
+                        int h, std::optional<raster_result> made_ahead) {
     const sprite_def& d = s.def;
     sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
     slot.texture.reset();
@@ -289,8 +291,8 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
 
     const std::string source =
         d.generate ? std::string(d.name) + " frame " + std::to_string(frame) : path(d, frame);
-    std::optional<raster_result> ahead;
-    if (d.stream) ahead = prefetch_.take(sprite, frame, w, h);
+    std::optional<raster_result> ahead = std::move(made_ahead);
+    if (!ahead && d.stream) ahead = prefetch_.take(sprite, frame, w, h);
     raster_result made = ahead ? std::move(*ahead) : make_surface(d, source, frame, w, h);
     if (!made.surface) {
         report(slot, source, made.error.c_str());
@@ -335,6 +337,42 @@ void sdl_art::ask_ahead(int sprite, int frame, int w, int h) {
     }
 }
 
+// Art made ahead: the frame from the workers when it is ready, asked for when it is not.
+bool sdl_art::made_ahead(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w,
+                         int h) {
+    if (std::optional<raster_result> made = prefetch_.ready(sprite, frame, w, h)) {
+        rasterise(renderer, s, sprite, frame, w, h, std::move(made));
+        return true;
+    }
+    ask_made_ahead(s, sprite, frame, w, h, true);
+    return false;
+}
+
+void sdl_art::ask_made_ahead(const sprite_slot& s, int sprite, int frame, int w, int h,
+                             bool in_view) {
+    const sprite_def d = s.def;
+    const std::string source = d.generate ? std::string() : path(d, frame);
+    prefetch_.request(
+        sprite, frame, w, h,
+        [d, source, frame, w, h] { return make_surface(d, source, frame, w, h); }, in_view);
+}
+
+// A plain card the size of the picture, in the sprite's own colours: the picture's place while
+// it is being made.
+void sdl_art::draw_stand_in(SDL_Renderer* renderer, const sprite_def& d, const SDL_FRect& box,
+                            Uint8 alpha, Uint8 shade) {
+    stood_in_ = true;
+    const float rim = std::max(2.0f, std::min(box.w, box.h) * 0.03f);
+    const SDL_FRect face{box.x + rim, box.y + rim, box.w - 2 * rim, box.h - 2 * rim};
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const colour r = shaded(d.stand_in_rim, shade), f = shaded(d.stand_in_face, shade);
+    SDL_SetRenderDrawColor(renderer, r.r, r.g, r.b, alpha);
+    SDL_RenderFillRectF(renderer, &box);
+    if (face.w <= 0 || face.h <= 0) return;
+    SDL_SetRenderDrawColor(renderer, f.r, f.g, f.b, alpha);
+    SDL_RenderFillRectF(renderer, &face);
+}
+
 void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
                    int frame, double x, double y, double xs, double ys, double alpha,
                    Uint8 shade_by) {
@@ -351,9 +389,31 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
 
     const int w = to_pixels(d.width, scale);
     const int h = to_pixels(d.height, scale);
-    if (!slot.texture || slot.w != w || slot.h != h) {
-        rasterise(renderer, s, sprite, frame, w, h);
-        if (ahead_ && d.stream && d.generate) ask_ahead(sprite, frame, w, h);
+    // What the picture covers on the display: art wholly outside what is seen is neither drawn
+    // nor rasterised, and art made ahead is asked for while it is still near.
+    const double x0 = mapping.to_display_x(x) - d.origin_x * scale * xs;
+    const double y0 = mapping.to_display_y(y) - d.origin_y * scale * ys;
+    const double x1 = x0 + d.width * scale * xs, y1 = y0 + d.height * scale * ys;
+    const SDL_FRect box{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
+                        static_cast<float>(std::abs(x1 - x0)),
+                        static_cast<float>(std::abs(y1 - y0))};
+    const bool ahead = ahead_ && d.made_ahead;
+    const bool ready = slot.texture && slot.w == w && slot.h == h;
+    if (!overlaps(box, visible_, 0)) {
+        if (ahead && !ready && overlaps(box, visible_, 1))
+            ask_made_ahead(s, sprite, frame, w, h, false);
+        return;
+    }
+    if (!ready) {
+        if (ahead) {
+            if (!made_ahead(renderer, s, sprite, frame, w, h)) {
+                draw_stand_in(renderer, d, box, a, shade_by);
+                return;
+            }
+        } else {
+            rasterise(renderer, s, sprite, frame, w, h);
+            if (ahead_ && d.stream && d.generate) ask_ahead(sprite, frame, w, h);
+        }
     }
     if (!slot.texture) return;
 

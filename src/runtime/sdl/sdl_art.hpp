@@ -1,6 +1,7 @@
 // The game's SVG art as textures at the display's pixel size (private to the SDL side).
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ public:
     void draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
               int frame, double x, double y, double xscale, double yscale, double alpha,
               Uint8 shade = 255);
+
+    // A drawing pass begins: no stand-in drawn yet.
+    void begin_pass() { stood_in_ = false; }
+    // A stand-in was drawn in this pass for art still being made.
+    bool stood_in() const { return stood_in_; }
+    // What this part of the frame can reach on the display: the view, or the whole display.
+    void set_visible(const SDL_Rect& area) { visible_ = area; }
 
     // Forgets every texture (they are rasterised again on their next draw).
     void drop_textures();
@@ -87,7 +95,14 @@ private:
     // The frame's SVG rasterised at w by h pixels; safe on any thread.
     static raster_result make_surface(const sprite_def& d, const std::string& file, int frame,
                                       int w, int h);
-    void rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h);
+    // The frame rasterised at w by h and made a texture; `made_ahead` is the rasterisation when
+    // a worker has done it.
+    void rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h,
+                   std::optional<raster_result> made_ahead = std::nullopt);
+    bool made_ahead(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h);
+    void ask_made_ahead(const sprite_slot& s, int sprite, int frame, int w, int h, bool in_view);
+    void draw_stand_in(SDL_Renderer* renderer, const sprite_def& d, const SDL_FRect& box,
+                       Uint8 alpha, Uint8 shade);
     void ask_ahead(int sprite, int frame, int w, int h);
     static void report(sprite_frame& f, const std::string& source, const char* why);
     // The frame's shaded copy at `shade`, made or brought up to date; false when it cannot be.
@@ -100,6 +115,8 @@ private:
     bool ahead_ = false;
     Uint32 solid_format_ = 0;
     bool shade_copies_ = false;
+    bool stood_in_ = false;
+    SDL_Rect visible_{0, 0, 1 << 20, 1 << 20};
     frame_prefetch prefetch_;  // last: its workers stop before the rest goes
 };
 

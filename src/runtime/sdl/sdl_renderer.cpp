@@ -147,6 +147,7 @@ void sdl_renderer::frame_finished(const recorded_frame& frame) {
 
 void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop) {
     text_.begin_pass();
+    art_.begin_pass();
     // The whole display takes the screen's colour, so the letterbox bars match the screen.
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -158,6 +159,13 @@ void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop) {
                         static_cast<int>(std::lround(m.camera.w * m.scale)),
                         static_cast<int>(std::lround(m.camera.h * m.scale))};
     if (view.w > 0 && view.h > 0) SDL_RenderSetClipRect(renderer_, &view);
+    whole_display_visible();
+    if (view.w > 0 && view.h > 0) art_.set_visible(view);
+}
+
+void sdl_renderer::whole_display_visible() {
+    const pixel_size size = output_size();
+    art_.set_visible({0, 0, size.w, size.h});
 }
 
 void sdl_renderer::end_drawing() {
@@ -187,6 +195,7 @@ void sdl_renderer::draw(const recorded_frame& frame) {
                 break;
             case draw_call::type::whole_display:
                 SDL_RenderSetClipRect(renderer_, nullptr);
+                whole_display_visible();
                 break;
         }
     }
