@@ -65,6 +65,7 @@ test-platforms: test-windows test-web
 bench: build
 	./$(BUILD)/frame_bench
 	./$(BUILD)/redraw_bench
+	./$(BUILD)/first_frame_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')

@@ -1,5 +1,6 @@
-// Only art that is seen is rasterised: art off the display is never made, and the selection
-// tiles are made on the workers while a plain card stands in for each.
+// Only art that is seen is rasterised and kept: art off the display is never made, the selection
+// tiles are made on the workers while a plain card stands in for each, and the art and texts of
+// screens left behind go, beyond a small budget for going back.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -72,6 +73,35 @@ TEST(seen_art, a_sprite_wholly_off_the_display_is_not_rasterised) {
     }
 }
 
+// A window draws only frames that change, so texts are let go by the frames of the game that
+// stop showing them: a line kept on show stays, one no frame has shown for three seconds goes.
+TEST(seen_text, a_line_no_frame_shows_for_three_seconds_is_let_go) {
+    sdl_options o;
+    o.headless = true;
+    o.display_w = 320;
+    o.display_h = 180;
+    o.asset_dir = BLOKKELO_ASSET_DIR;
+    sdl_backend b(o);
+    asset_table art;
+    art.fonts = {font_def{"fnt_test", "Andika-Regular.ttf", 48, 0}};
+    b.load(art);
+    const view_mapping m = view_mapping::fit({0, 0, 1920, 1080}, 320, 180);
+    auto frame = [&](bool both) {
+        b.begin_frame(m, colour{0, 0, 0});
+        b.draw_text_line(0, "blijft", 100, 100, colour{}, 1, 1);
+        if (both) b.draw_text_line(0, "gaat", 100, 300, colour{}, 1, 1);
+        b.end_frame();
+    };
+    frame(true);
+    ASSERT_TRUE(b.save_png(::testing::TempDir() + "seen_text_" + std::to_string(::getpid()) +
+                           ".png"));  // rasterises both
+    ASSERT_EQ(b.cached_text_lines(), 2);
+    for (int i = 0; i < 60; ++i) frame(false);
+    EXPECT_EQ(b.cached_text_lines(), 2) << "a line gone for a second is kept for going back";
+    for (int i = 0; i < 180; ++i) frame(false);
+    EXPECT_EQ(b.cached_text_lines(), 1) << "a line of a screen left long ago is still held";
+}
+
 class selection_tiles : public test_support::dummy_window_test {
 protected:
     selection_tiles() : b(window()), w(b) {
@@ -128,6 +158,31 @@ TEST_F(selection_tiles, stand_in_as_plain_cards_until_the_workers_have_made_them
     for (int i = 0; i < 120; ++i) w.step();  // time for the tiles near the view
     EXPECT_LE(b.sprite_textures(spr_but_menu2), tiles_within(1))
         << "tiles far from the view were made";
+}
+
+// The art of a screen left behind stays made within a small budget, newest first, so that going
+// back is instant; beyond it the oldest goes.
+TEST_F(selection_tiles, art_of_screens_left_stays_within_its_budget_newest_first) {
+    const std::size_t budget = 2u * 960 * 540 * 4;  // two displays' worth of pixels
+    std::size_t most = 0;
+    auto visit = [&](std::string_view screen_name) {
+        w.goto_screen(screen_name);
+        for (int i = 0; i < 30; ++i) {
+            w.step();
+            most = std::max(most, b.idle_art_bytes());
+        }
+    };
+    visit(screen::rm_menu);
+    visit(screen::rm_tut);
+    visit(screen::rm_menu);
+    EXPECT_GT(b.sprite_textures(spr_bg_tut), 0) << "the screen just left lost its art";
+    EXPECT_GT(b.idle_art_bytes(), 0u);
+    visit(screen::rm_game);
+    visit(screen::rm_menu2);
+    visit(screen::rm_menu);
+    EXPECT_LE(most, budget) << "more art of screens left was kept than the budget allows";
+    EXPECT_EQ(b.sprite_textures(spr_bg_tut), 0) << "the oldest screen's art is still held";
+    EXPECT_GT(b.sprite_textures(spr_but_menu2), 0) << "the newest screen's art is gone";
 }
 
 }  // namespace

@@ -172,6 +172,55 @@ void sdl_art::end_frame() {
         }
         prefetch_.forget(static_cast<int>(i));
     }
+    keep_within_budget();
+}
+
+std::size_t sdl_art::held_bytes(const sprite_slot& s) {
+    std::size_t bytes = 0;
+    for (const sprite_frame& f : s.frames) {
+        const std::size_t pixels =
+            static_cast<std::size_t>(f.texture_w) * static_cast<std::size_t>(f.texture_h) * 4;
+        const int copies = (f.texture ? 1 : 0) + (f.solid ? 1 : 0) + (f.shaded.picture ? 1 : 0) +
+                           (f.shaded.solid ? 1 : 0);
+        bytes += pixels * static_cast<std::size_t>(copies);
+    }
+    return bytes;
+}
+
+// Art this frame does not draw belongs to screens left behind. A little of it is kept, the most
+// recently drawn first, so that going back a screen is instant; the rest is let go, and made
+// again if that screen comes back.
+void sdl_art::keep_within_budget() {
+    std::vector<std::pair<long long, std::size_t>> idle;  // last drawn, sprite
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        const sprite_slot& s = sprites_[i];
+        if (s.last_drawn == frame_) continue;
+        const std::size_t bytes = held_bytes(s);
+        if (bytes == 0) continue;
+        held += bytes;
+        idle.emplace_back(s.last_drawn, i);
+    }
+    if (held <= idle_budget_) return;
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [when, i] : idle) {
+        if (held <= idle_budget_) break;
+        sprite_slot& s = sprites_[i];
+        held -= held_bytes(s);
+        for (sprite_frame& f : s.frames) {
+            f.texture.reset();
+            f.solid.reset();
+            f.shaded = {};
+        }
+        prefetch_.forget(static_cast<int>(i));
+    }
+}
+
+std::size_t sdl_art::idle_bytes() const {
+    std::size_t held = 0;
+    for (const sprite_slot& s : sprites_)
+        if (s.last_drawn != frame_) held += held_bytes(s);
+    return held;
 }
 
 void sdl_art::drop_textures() {

@@ -39,6 +39,12 @@ public:
     // What this part of the frame can reach on the display: the view, or the whole display.
     void set_visible(const SDL_Rect& area) { visible_ = area; }
 
+    // How much art that the frame does not draw may stay rasterised (for the screens a tap
+    // away), in bytes; the least recently drawn goes first beyond it.
+    void set_idle_budget(std::size_t bytes) { idle_budget_ = bytes; }
+    // Bytes of textures held by sprites the last frame did not draw.
+    std::size_t idle_bytes() const;
+
     // Forgets every texture (they are rasterised again on their next draw).
     void drop_textures();
     int live_textures(int sprite) const;
@@ -105,6 +111,8 @@ private:
                        Uint8 alpha, Uint8 shade);
     void ask_ahead(int sprite, int frame, int w, int h);
     static void report(sprite_frame& f, const std::string& source, const char* why);
+    static std::size_t held_bytes(const sprite_slot& s);
+    void keep_within_budget();
     // The frame's shaded copy at `shade`, made or brought up to date; false when it cannot be.
     bool shade(SDL_Renderer* renderer, sprite_frame& f, Uint8 shade, bool whole);
 
@@ -116,6 +124,7 @@ private:
     Uint32 solid_format_ = 0;
     bool shade_copies_ = false;
     bool stood_in_ = false;
+    std::size_t idle_budget_ = std::size_t{1} << 40;
     SDL_Rect visible_{0, 0, 1 << 20, 1 << 20};
     frame_prefetch prefetch_;  // last: its workers stop before the rest goes
 };

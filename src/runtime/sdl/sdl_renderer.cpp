@@ -15,6 +15,10 @@ namespace {
     throw std::runtime_error(std::string("sdl: cannot start ") + what + ": " + SDL_GetError());
 }
 
+// Art of the screens a tap away that stays rasterised when they are left: this many displays'
+// worth of pixels.
+constexpr int idle_art_displays = 2;
+
 // A screen that starts by filling its view in its own backdrop colour paints what the clear
 // before it has just painted: those fills are left out, which spares a whole screen of pixels.
 std::size_t first_visible_call(const recorded_frame& f) {
@@ -139,14 +143,21 @@ void sdl_renderer::drop_textures() {
 // Splash frames that this frame of the game does not show are let go, whether or not the frame
 // is ever drawn.
 void sdl_renderer::frame_finished(const recorded_frame& frame) {
+    const pixel_size size = output_size();
+    art_.set_idle_budget(static_cast<std::size_t>(idle_art_displays) *
+                         static_cast<std::size_t>(std::max(0, size.w)) *
+                         static_cast<std::size_t>(std::max(0, size.h)) * 4);
     art_.begin_frame();
-    for (const draw_call& c : frame.calls)
+    text_.begin_frame();
+    for (const draw_call& c : frame.calls) {
         if (c.what == draw_call::type::sprite) art_.mark_drawn(c.id, c.shade < 1);
+        if (c.what == draw_call::type::text) text_.mark_used(c.id, c.text);
+    }
     art_.end_frame();
+    text_.end_frame();
 }
 
 void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop) {
-    text_.begin_pass();
     art_.begin_pass();
     // The whole display takes the screen's colour, so the letterbox bars match the screen.
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -171,7 +182,6 @@ void sdl_renderer::whole_display_visible() {
 void sdl_renderer::end_drawing() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
-    text_.end_pass();
 }
 
 void sdl_renderer::draw(const recorded_frame& frame) {

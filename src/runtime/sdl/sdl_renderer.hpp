@@ -49,6 +49,7 @@ public:
     long long text_rasterisations() const { return text_.rasterisations(); }
     int cached_text_lines() const { return static_cast<int>(text_.cached_lines()); }
     int sprite_textures(int sprite) const { return art_.live_textures(sprite); }
+    std::size_t idle_art_bytes() const { return art_.idle_bytes(); }
 
 private:
     void start();
