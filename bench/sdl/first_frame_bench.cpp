@@ -51,11 +51,11 @@ constexpr double frame_limit_ms = 33;
 
 struct size_goal {
     int w, h;
-    double memory_mb;  // 0: no goal
+    double memory_mb;   // 0: no goal
     bool frames_count;  // a frame over the limit fails the run
 };
-constexpr size_goal sizes[] = {{1280, 720, 0, false}, {1920, 1080, 60, true},
-                               {3840, 2160, 150, false}};
+constexpr size_goal sizes[] = {
+    {1280, 720, 0, false}, {1920, 1080, 60, true}, {3840, 2160, 150, false}};
 
 // What the player sees: the screen, or the popup open over it.
 std::string stage_of(world& w) {
@@ -290,7 +290,8 @@ int run_size(int w, int h, int tours) {
         t.play_round();
         if (i == 1) after_second = anonymous_mb();
     }
-    if (tours > 1) std::printf("memory 2 %.1f\nmemory %d %.1f\n", after_second, tours, anonymous_mb());
+    if (tours > 1)
+        std::printf("memory 2 %.1f\nmemory %d %.1f\n", after_second, tours, anonymous_mb());
     if (t.lost()) std::printf("lost\n");
     std::fflush(stdout);
     return 0;
@@ -402,7 +403,8 @@ int main(int argc, char** argv) {
         const size_report& r = reports[i];
         const size_goal& s = sizes[i];
         std::printf("%5dx%-5d", s.w, s.h);
-        for (const auto& [n, mb] : r.memory) std::printf("  after %d tour%s: %6.1f", n, n == 1 ? "" : "s", mb);
+        for (const auto& [n, mb] : r.memory)
+            std::printf("  after %d tour%s: %6.1f", n, n == 1 ? "" : "s", mb);
         if (s.memory_mb > 0) {
             const double last = r.memory.empty() ? 0 : r.memory.rbegin()->second;
             const bool over = last > s.memory_mb;

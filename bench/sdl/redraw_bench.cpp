@@ -128,7 +128,8 @@ const std::vector<scene_def>& scenes() {
              w.goto_screen(screen::rm_game);
              frames(w, 2);
              solve(w);
-             if (!popped_in<popup_gehaald>(w)) return std::string("the solved board shows no popup");
+             if (!popped_in<popup_gehaald>(w))
+                 return std::string("the solved board shows no popup");
              if (w.exists<tut>()) return std::string("the overlay is open");
              return std::string();
          }},
@@ -290,10 +291,9 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3);
         for (const scene_def& def : scenes())
-            benchmark::RegisterBenchmark(label(def, size).c_str(),
-                                         [&def, size](benchmark::State& state) {
-                                             redraw(state, def, size);
-                                         })
+            benchmark::RegisterBenchmark(
+                label(def, size).c_str(),
+                [&def, size](benchmark::State& state) { redraw(state, def, size); })
                 ->Unit(benchmark::kMicrosecond)
                 ->MinTime(0.4)
                 ->Repetitions(3)

@@ -33,8 +33,8 @@ void recording_backend::draw_over_whole_display() {
     if (keeps()) frame_.whole_display();
 }
 
-void recording_backend::darken_whole_display(double x1, double y1, double x2, double y2,
-                                             colour c, double alpha) {
+void recording_backend::darken_whole_display(double x1, double y1, double x2, double y2, colour c,
+                                             double alpha) {
     ++count_;
     if (keeps()) frame_.darken(x1, y1, x2, y2, c, alpha);
 }

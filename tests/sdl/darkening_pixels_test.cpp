@@ -154,14 +154,15 @@ TEST_P(darkening_pixels, matches_the_darkening_blended_over_the_display) {
     }
     const std::string where =
         " (worst at pixel (" + std::to_string(worst_at % static_cast<std::size_t>(want.w)) + ", " +
-        std::to_string(worst_at / static_cast<std::size_t>(want.w)) + "); " +
-        std::to_string(off) + " of " + std::to_string(channels) + " channels differ at all, " +
+        std::to_string(worst_at / static_cast<std::size_t>(want.w)) + "); " + std::to_string(off) +
+        " of " + std::to_string(channels) + " channels differ at all, " +
         std::to_string(beyond_a_step) + " by more than a step)";
     // Blending rounds each part down to whole steps, so a partly covered pixel shaded before it
     // is blended cannot always land where darkening it afterwards lands: for some backgrounds
     // every shade of it is two steps off. Such pixels are rare, and never further off.
     EXPECT_LE(worst, 2) << "the folded frame is visibly off" << where;
-    EXPECT_LE(beyond_a_step * 5000, channels) << "more than one channel in 5000 off by two" << where;
+    EXPECT_LE(beyond_a_step * 5000, channels)
+        << "more than one channel in 5000 off by two" << where;
     // Both pictures must really be darker than the frame without its darkenings, or the test
     // compares two bright pictures.
     const double mean_drop = static_cast<double>(darker) / static_cast<double>(channels);
@@ -172,36 +173,35 @@ TEST_P(darkening_pixels, matches_the_darkening_blended_over_the_display) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    scenes, darkening_pixels,
-    ::testing::Values(
-        scene_case{"the_parental_gate_over_the_menu", 960, 540,
-                   [](world& w) {
-                       w.goto_screen(screen::rm_menu);
-                       for (int i = 0; i < 10; ++i) w.step();
-                       tap(w, *w.first<but_taal>());
-                       for (int i = 0; i < 8; ++i) w.step();  // mid pop-in
-                       ASSERT_TRUE(w.exists<parental_gate>());
-                   }},
-        scene_case{"the_success_popup_mid_pop_in", 960, 540,
-                   [](world& w) {
-                       solved_board(w);
-                       for (int i = 0; i < 15; ++i) w.step();
-                   }},
-        scene_case{"the_overlay_over_the_popup", 960, 540,
-                   [](world& w) {
-                       solved_board(w);
-                       for (int i = 0; i < 60; ++i) w.step();
-                       tap(w, *w.first<but_help>());
-                       for (int i = 0; i < 60; ++i) w.step();
-                       ASSERT_TRUE(w.exists<tut>());
-                   }},
-        scene_case{"the_popup_in_a_letterboxed_window", 720, 540,
-                   [](world& w) {
-                       solved_board(w);
-                       for (int i = 0; i < 60; ++i) w.step();
-                   }}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(scenes, darkening_pixels,
+                         ::testing::Values(scene_case{"the_parental_gate_over_the_menu", 960, 540,
+                                                      [](world& w) {
+                                                          w.goto_screen(screen::rm_menu);
+                                                          for (int i = 0; i < 10; ++i) w.step();
+                                                          tap(w, *w.first<but_taal>());
+                                                          for (int i = 0; i < 8; ++i)
+                                                              w.step();  // mid pop-in
+                                                          ASSERT_TRUE(w.exists<parental_gate>());
+                                                      }},
+                                           scene_case{"the_success_popup_mid_pop_in", 960, 540,
+                                                      [](world& w) {
+                                                          solved_board(w);
+                                                          for (int i = 0; i < 15; ++i) w.step();
+                                                      }},
+                                           scene_case{"the_overlay_over_the_popup", 960, 540,
+                                                      [](world& w) {
+                                                          solved_board(w);
+                                                          for (int i = 0; i < 60; ++i) w.step();
+                                                          tap(w, *w.first<but_help>());
+                                                          for (int i = 0; i < 60; ++i) w.step();
+                                                          ASSERT_TRUE(w.exists<tut>());
+                                                      }},
+                                           scene_case{"the_popup_in_a_letterboxed_window", 720, 540,
+                                                      [](world& w) {
+                                                          solved_board(w);
+                                                          for (int i = 0; i < 60; ++i) w.step();
+                                                      }}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace blokkelo

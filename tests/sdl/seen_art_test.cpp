@@ -67,8 +67,8 @@ TEST(seen_art, a_sprite_wholly_off_the_display_is_not_rasterised) {
         b.begin_frame(view_mapping::fit({0, 0, 1920, 1080}, 320, 180), colour{0, 0, 0});
         b.draw_sprite(0, 0, p.x, p.y, p.scale, p.scale, 1);
         b.end_frame();
-        ASSERT_TRUE(b.save_png(::testing::TempDir() + "seen_art_" + std::to_string(::getpid()) +
-                               ".png"));
+        ASSERT_TRUE(
+            b.save_png(::testing::TempDir() + "seen_art_" + std::to_string(::getpid()) + ".png"));
         EXPECT_EQ(b.sprite_textures(0), p.seen ? 1 : 0);
     }
 }
@@ -167,7 +167,7 @@ TEST_F(selection_tiles, art_of_screens_left_stays_within_its_budget_newest_first
     std::size_t most = 0;
     auto visit = [&](std::string_view screen_name) {
         w.goto_screen(screen_name);
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < 90; ++i) {
             w.step();
             most = std::max(most, b.idle_art_bytes());
         }

@@ -28,8 +28,8 @@ draw_call darken(double alpha, colour c = palette::black) { return call(type::da
 struct fold_case {
     const char* name;
     std::vector<draw_call> calls;
-    std::vector<type> kept;       // what is left, in order
-    std::vector<double> shades;   // of what is left
+    std::vector<type> kept;      // what is left, in order
+    std::vector<double> shades;  // of what is left
     double backdrop_shade;
 };
 
@@ -63,20 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {type::sprite, type::rect, type::whole_display, type::sprite, type::text},
                   {0.6, 0.6, 0.6, 1, 1},
                   0.6},
-        fold_case{"two_darkenings_multiply_under_the_first",
-                  {call(type::sprite), darken(0.4), call(type::text), darken(0.5),
-                   call(type::sprite)},
-                  {type::sprite, type::text, type::sprite},
-                  {0.3, 0.5, 1},
-                  0.3},
+        fold_case{
+            "two_darkenings_multiply_under_the_first",
+            {call(type::sprite), darken(0.4), call(type::text), darken(0.5), call(type::sprite)},
+            {type::sprite, type::text, type::sprite},
+            {0.3, 0.5, 1},
+            0.3},
         fold_case{"a_coloured_darkening_stays_a_fill_dimmed_by_a_black_one_after_it",
-                  {call(type::sprite), darken(0.3, palette::white), darken(0.5),
-                   call(type::rect)},
+                  {call(type::sprite), darken(0.3, palette::white), darken(0.5), call(type::rect)},
                   {type::sprite, type::darken, type::rect},
                   {0.5, 0.5, 1},
                   0.5},
-        fold_case{"a_darkening_past_full_leaves_black", {call(type::sprite), darken(1.5)},
-                  {type::sprite}, {0}, 0},
+        fold_case{"a_darkening_past_full_leaves_black",
+                  {call(type::sprite), darken(1.5)},
+                  {type::sprite},
+                  {0},
+                  0},
         fold_case{"a_darkening_of_nothing_leaves_the_frame_as_drawn",
                   {call(type::sprite), darken(0)},
                   {type::sprite},

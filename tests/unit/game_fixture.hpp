@@ -116,8 +116,7 @@ protected:
     // A frame with one popup darkening what lies under it: the calls before the popup's first
     // draw of `card` carry the darkening's factor, those from it on are drawn as they are, and no
     // fill is left to blend over the display.
-    static void expect_darkened_under(const std::vector<draw_call>& calls, int card,
-                                      double shade) {
+    static void expect_darkened_under(const std::vector<draw_call>& calls, int card, double shade) {
         const auto at = std::find_if(calls.begin(), calls.end(), [&](const draw_call& c) {
             return c.what == draw_call::type::sprite && c.id == card;
         });

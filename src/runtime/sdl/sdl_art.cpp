@@ -48,10 +48,11 @@ struct partial_shading {
     std::array<int, 256> base{};
     std::array<int, 256> lift{};
     explicit partial_shading(Uint32 m) {
-        for (int v = 0; v < 256; ++v) base[static_cast<std::size_t>(v)] = v * static_cast<int>(m) * 256 / 255;
+        for (int v = 0; v < 256; ++v)
+            base[static_cast<std::size_t>(v)] = v * static_cast<int>(m) * 256 / 255;
         for (int a = 1; a < 256; ++a)
-            lift[static_cast<std::size_t>(a)] = static_cast<int>(std::lround(
-                256.0 * 256.0 / a * (0.5 + (255.0 - a) / 512.0 - m / 255.0)));
+            lift[static_cast<std::size_t>(a)] = static_cast<int>(
+                std::lround(256.0 * 256.0 / a * (0.5 + (255.0 - a) / 512.0 - m / 255.0)));
     }
     Uint32 channel(Uint32 v, Uint32 a) const {
         return static_cast<Uint32>(std::clamp((base[v] + lift[a] + 128) >> 8, 0, 255));
@@ -60,14 +61,16 @@ struct partial_shading {
 
 // The pixels of `area` from one 32-bit picture into another with every channel but the alpha
 // channel (`keep`, at `alpha_shift`) times m / 255: rounded down where the picture covers all
-// (what a darkening leaves of it), evened out where it covers in part.
+// (what a darkening leaves of it), evened out where it covers in part. With `alpha_shift` -1
+// every pixel is rounded down: a picture without alpha, or one drawn stretched, whose filtering
+// would smear the evening out into its neighbours.
 void shade_area(const void* from, int from_pitch, void* to, int to_pitch, const SDL_Rect& area,
                 Uint32 keep, int alpha_shift, Uint32 m, const partial_shading& partial) {
     for (int y = area.y; y < area.y + area.h; ++y) {
-        const auto* src = reinterpret_cast<const Uint32*>(
-                              static_cast<const Uint8*>(from) +
-                              static_cast<std::ptrdiff_t>(y) * from_pitch) +
-                          area.x;
+        const auto* src =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) +
+                                            static_cast<std::ptrdiff_t>(y) * from_pitch) +
+            area.x;
         auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) +
                                               static_cast<std::ptrdiff_t>(y) * to_pitch) +
                     area.x;
@@ -154,9 +157,8 @@ void sdl_art::mark_drawn(int sprite, bool shaded) {
 }
 
 // A splash frame at full screen is several megabytes: once the animation has moved on, or the
-// screen is gone, its pictures are let go at once.
-// A shaded copy lives while a darkening lies over its art: a few frames after the popup closed,
-// it goes.
+// screen is gone, its pictures are let go at once. A shaded copy lives while a darkening lies
+// over its art, and goes a few frames after the popup has closed.
 void sdl_art::end_frame() {
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
         sprite_slot& s = sprites_[i];
@@ -187,23 +189,25 @@ std::size_t sdl_art::held_bytes(const sprite_slot& s) {
     return bytes;
 }
 
-// Art this frame does not draw belongs to screens left behind. A little of it is kept, the most
-// recently drawn first, so that going back a screen is instant; the rest is let go, and made
-// again if that screen comes back.
+// Art no frame has drawn for half a second belongs to screens left behind. A little of it is
+// kept, the most recently drawn first, so that going back a screen is instant; the rest is let
+// go, and made again if that screen comes back.
+bool sdl_art::idle(const sprite_slot& s) const { return frame_ - s.last_drawn > idle_after_frames; }
+
 void sdl_art::keep_within_budget() {
-    std::vector<std::pair<long long, std::size_t>> idle;  // last drawn, sprite
+    std::vector<std::pair<long long, std::size_t>> idle_art;  // last drawn, sprite
     std::size_t held = 0;
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
         const sprite_slot& s = sprites_[i];
-        if (s.last_drawn == frame_) continue;
+        if (!idle(s)) continue;
         const std::size_t bytes = held_bytes(s);
         if (bytes == 0) continue;
         held += bytes;
-        idle.emplace_back(s.last_drawn, i);
+        idle_art.emplace_back(s.last_drawn, i);
     }
     if (held <= idle_budget_) return;
-    std::sort(idle.begin(), idle.end());
-    for (const auto& [when, i] : idle) {
+    std::sort(idle_art.begin(), idle_art.end());
+    for (const auto& [when, i] : idle_art) {
         if (held <= idle_budget_) break;
         sprite_slot& s = sprites_[i];
         held -= held_bytes(s);
@@ -219,7 +223,7 @@ void sdl_art::keep_within_budget() {
 std::size_t sdl_art::idle_bytes() const {
     std::size_t held = 0;
     for (const sprite_slot& s : sprites_)
-        if (s.last_drawn != frame_) held += held_bytes(s);
+        if (idle(s)) held += held_bytes(s);
     return held;
 }
 
@@ -326,8 +330,8 @@ raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file
     return out;
 }
 
-void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w,
-                        int h, std::optional<raster_result> made_ahead) {
+void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h,
+                        std::optional<raster_result> made_ahead) {
     const sprite_def& d = s.def;
     sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
     slot.texture.reset();
@@ -483,8 +487,8 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
     }
     // A scale that changes the picture's size by less than half a pixel (a pop-in settles just
     // past 1) draws it pixel for pixel, centred where the scaled picture would be.
-    const bool unscaled = same_size(right - left, slot.texture_w) &&
-                          same_size(bottom - top, slot.texture_h);
+    const bool unscaled =
+        same_size(right - left, slot.texture_w) && same_size(bottom - top, slot.texture_h);
     if (unscaled) {
         left = std::round((left + right - slot.texture_w) / 2);
         top = std::round((top + bottom - slot.texture_h) / 2);

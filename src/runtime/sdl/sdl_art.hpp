@@ -39,10 +39,10 @@ public:
     // What this part of the frame can reach on the display: the view, or the whole display.
     void set_visible(const SDL_Rect& area) { visible_ = area; }
 
-    // How much art that the frame does not draw may stay rasterised (for the screens a tap
-    // away), in bytes; the least recently drawn goes first beyond it.
+    // How much art that no frame has drawn for a while may stay rasterised (for the screens a
+    // tap away), in bytes; the least recently drawn goes first beyond it.
     void set_idle_budget(std::size_t bytes) { idle_budget_ = bytes; }
-    // Bytes of textures held by sprites the last frame did not draw.
+    // Bytes of textures held by sprites no frame has drawn for a while.
     std::size_t idle_bytes() const;
 
     // Forgets every texture (they are rasterised again on their next draw).
@@ -67,6 +67,8 @@ public:
     static constexpr int lookahead = 3;
     // Frames a shaded copy outlives the last frame that drew its art darkened.
     static constexpr int keep_shaded_frames = 4;
+    // Frames after which art no frame draws counts as belonging to a screen left behind.
+    static constexpr int idle_after_frames = 30;
 
 private:
     struct sprite_frame {
@@ -113,6 +115,7 @@ private:
     static void report(sprite_frame& f, const std::string& source, const char* why);
     static std::size_t held_bytes(const sprite_slot& s);
     void keep_within_budget();
+    bool idle(const sprite_slot& s) const;
     // The frame's shaded copy at `shade`, made or brought up to date; false when it cannot be.
     bool shade(SDL_Renderer* renderer, sprite_frame& f, Uint8 shade, bool whole);
 

@@ -52,7 +52,7 @@ public:
     int cached_text_lines() const;
     // Frames of a sprite that are rasterised and held as textures now.
     int sprite_textures(int sprite) const;
-    // Bytes of art held rasterised for sprites the last frame did not draw.
+    // Bytes of art held rasterised for sprites no frame has drawn for half a second.
     std::size_t idle_art_bytes() const;
 
 private:

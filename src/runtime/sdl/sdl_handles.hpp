@@ -61,7 +61,8 @@ inline bool near_one(double v) { return std::abs(std::abs(v) - 1) < 1e-9; }
 // Whether a box on the display meets an area widened on every side by `margins` times its own
 // size.
 inline bool overlaps(const SDL_FRect& box, const SDL_Rect& area, int margins) {
-    const float mx = static_cast<float>(area.w * margins), my = static_cast<float>(area.h * margins);
+    const float mx = static_cast<float>(area.w * margins),
+                my = static_cast<float>(area.h * margins);
     return box.x < static_cast<float>(area.x + area.w) + mx &&
            box.x + box.w > static_cast<float>(area.x) - mx &&
            box.y < static_cast<float>(area.y + area.h) + my &&

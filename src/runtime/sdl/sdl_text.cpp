@@ -148,7 +148,8 @@ void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double 
     double top = mapping.to_display_y(y);
     // Less than half a pixel larger or smaller (a pop-in settles just past 1): pixel for pixel,
     // centred where the scaled line would be.
-    const bool unscaled = same_size(entry.w * extra, entry.w) && same_size(entry.h * extra, entry.h);
+    const bool unscaled =
+        same_size(entry.w * extra, entry.w) && same_size(entry.h * extra, entry.h);
     if (unscaled) {
         left = std::round(left + (entry.w * extra - entry.w) / 2);
         top = std::round(top + (entry.h * extra - entry.h) / 2);
