@@ -62,9 +62,13 @@ test-web:
 
 test-platforms: test-windows test-web
 
+# Every benchmark runs, and the target fails afterwards when any of them was over its budget.
 bench: build
-	./$(BUILD)/frame_bench
-	./$(BUILD)/redraw_bench
+	@status=0; \
+	./$(BUILD)/frame_bench || status=1; \
+	./$(BUILD)/redraw_bench || status=1; \
+	./$(BUILD)/first_frame_bench || status=1; \
+	exit $$status
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')

@@ -1,32 +1,47 @@
-// What a full redraw costs on SDL's software renderer, against a bare clear and present of the
-// same 1920 by 1080 window (SDL's dummy video driver, so no display server is needed): the
-// board, the main menu and the board with its success popup. Prints each redraw's ratio to the
-// bare frame; the game's budget is ten.
+// What a full redraw of each scene costs on SDL's software renderer, against a bare clear and
+// present of the same window (SDL's dummy video driver, so no display server is needed), at
+// 1280 by 720, 1920 by 1080 and 3840 by 2160. Each scene is checked to hold what it names
+// before it is timed. Prints the ratios as a table and exits non-zero when a scene costs more
+// than its budget: 4 bare frames up to 1920 by 1080, 6 at 3840 by 2160.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/install.hpp"
 #include "game/files.hpp"
 #include "game/globals.hpp"
 #include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
+#include "puzzle/explanation.hpp"
+#include "puzzle/game_control.hpp"
+#include "puzzle/popup_gehaald.hpp"
 #include "puzzle/vierkant.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/sdl/sdl_paths.hpp"
 #include "runtime/world.hpp"
+#include "screens/menu.hpp"
+#include "screens/parental_gate.hpp"
+#include "screens/selection.hpp"
+#include "ui/smoothview.hpp"
 
 namespace {
 
 using namespace blokkelo;
 
-constexpr double redraw_budget = 10;
+struct display_size {
+    int w, h;
+    double budget;  // bare frames
+};
+constexpr display_size sizes[] = {{1280, 720, 4}, {1920, 1080, 4}, {3840, 2160, 6}};
 
 sdl_backend& window() {
     static std::unique_ptr<sdl_backend> b = [] {
@@ -42,22 +57,139 @@ sdl_backend& window() {
     return *b;
 }
 
-// The real game in the window, brought to a screen and left to settle; every redraw after
-// that is forced, as if the window had been uncovered.
+// ---- the scenes -------------------------------------------------------------------------------
+
+void frames(world& w, int n) {
+    for (int i = 0; i < n; ++i) w.step();
+}
+
+// A finger on the entity for two frames, then let go, as a child taps.
+void tap(world& w, const entity& e) {
+    const view_mapping m = w.mapping();
+    w.raw_input().push(input::event::down(m.to_display_x(e.x), m.to_display_y(e.y)));
+    frames(w, 2);
+    w.raw_input().push(input::event::up());
+    frames(w, 2);
+}
+
+template <class T>
+bool popped_in(world& w) {
+    const T* e = w.first<T>();
+    return e != nullptr && e->etime >= e->eduration;
+}
+
+// The board of puzzle 3, with every cell of its picture coloured: the popup opens over it.
+void solve(world& w) {
+    const int number = globals(w).puzzel + 1;
+    w.each<vierkant>([number](vierkant& v) { v.set = board_bit(number, v.idd) ? 1 : 0; });
+    frames(w, 120);
+}
+
+struct scene_def {
+    const char* name;
+    // Brings a fresh game to the scene; returns what is wrong with it, or nothing.
+    std::function<std::string(world&)> bring;
+    // The scene moves by itself: each timed frame is a whole game frame, not a forced redraw.
+    bool moving = false;
+};
+
+std::string board_only(world& w) {
+    if (w.count<vierkant>() != 108 || !w.exists<game_control>()) return "no board";
+    if (w.exists<popup_gehaald>() || w.exists<tut>()) return "something open over the board";
+    return {};
+}
+
+const std::vector<scene_def>& scenes() {
+    static const std::vector<scene_def> all{
+        {"board",
+         [](world& w) {
+             w.goto_screen(screen::rm_game);
+             frames(w, 120);
+             return board_only(w);
+         }},
+        {"menu",
+         [](world& w) {
+             w.goto_screen(screen::rm_menu);
+             frames(w, 120);
+             if (!w.exists<but1_menu>() || w.exists<parental_gate>()) return std::string("no menu");
+             return std::string();
+         }},
+        {"gate",
+         [](world& w) {
+             w.goto_screen(screen::rm_menu);
+             frames(w, 30);
+             tap(w, *w.first<but_taal>());
+             frames(w, 120);
+             if (!popped_in<parental_gate>(w)) return std::string("the gate is not open");
+             return std::string();
+         }},
+        {"popup",
+         [](world& w) {
+             w.goto_screen(screen::rm_game);
+             frames(w, 2);
+             solve(w);
+             if (!popped_in<popup_gehaald>(w))
+                 return std::string("the solved board shows no popup");
+             if (w.exists<tut>()) return std::string("the overlay is open");
+             return std::string();
+         }},
+        {"overlay",
+         [](world& w) {
+             w.goto_screen(screen::rm_game);
+             frames(w, 30);
+             tap(w, *w.first<but_help>());
+             frames(w, 120);
+             if (!popped_in<tut>(w)) return std::string("help opened no overlay");
+             if (w.exists<popup_gehaald>()) return std::string("a popup is open");
+             return std::string();
+         }},
+        {"overlay_over_popup",
+         [](world& w) {
+             w.goto_screen(screen::rm_game);
+             frames(w, 2);
+             solve(w);
+             tap(w, *w.first<but_help>());
+             frames(w, 120);
+             if (!popped_in<popup_gehaald>(w) || !popped_in<tut>(w))
+                 return std::string("not the overlay over the popup");
+             return std::string();
+         }},
+        {"selection_gliding",
+         [](world& w) {
+             w.goto_screen(screen::rm_menu2);
+             frames(w, 60);
+             if (w.count<but_menu2>() != 30 || !w.exists<smoothview>())
+                 return std::string("no selection strip");
+             return std::string();
+         },
+         true},
+    };
+    return all;
+}
+
+// Keeps the strip gliding: a fresh push whenever it slows down, away from the end it nears.
+void keep_gliding(world& w) {
+    smoothview* s = w.first<smoothview>();
+    if (s == nullptr || std::abs(s->drag_speed) >= 6) return;
+    const rect& v = w.view();
+    const double middle = (w.screen_width() - v.w) / 2;
+    s->drag_speed = v.x < middle ? 45 : -45;
+}
+
+// ---- timing -----------------------------------------------------------------------------------
+
+// The real game in the window, brought to a scene at a display size and left to settle.
 struct scene {
     world w{window()};
-    explicit scene(std::string_view screen_name, bool solved = false) {
+    std::string wrong;
+    scene(const scene_def& def, display_size size) {
         w.set_platform(platform::windows);
         w.set_data_dir((std::filesystem::temp_directory_path() / "blokkelo_bench").string());
         install_game(w);
-        w.step();
+        w.step();  // start-up sizes the game's desktop window; the bench sizes it again
+        window().set_window_size(size.w, size.h);
         globals(w).puzzel = 2;
-        w.goto_screen(screen_name);
-        w.step();
-        if (solved) w.each<vierkant>([](vierkant& v) { v.set = board_bit(2, v.idd) ? 1 : 0; });
-        // The game sizes its desktop window; the comparison is made at 1920 by 1080.
-        window().set_window_size(1920, 1080);
-        for (int i = 0; i < 120; ++i) w.step();  // pop-ins done, art and text rasterised
+        wrong = def.bring(w);
     }
 };
 
@@ -70,71 +202,139 @@ void bare_frame(sdl_backend& b) {
     b.end_frame();
 }
 
-void bm_bare_frame(benchmark::State& state) {
+// Each turn times one redraw and, beside it, one bare frame, so that the ratio holds even when
+// the machine's speed drifts during the run.
+void redraw(benchmark::State& state, const scene_def& def, display_size size) {
+    scene s(def, size);
     sdl_backend& b = window();
-    b.set_window_size(1920, 1080);
-    for (auto _ : state) bare_frame(b);
-}
-
-// Each turn times one forced redraw and, beside it, one bare frame, so that the ratio holds
-// even when the machine's speed drifts during the run.
-void redraw(benchmark::State& state, std::string_view screen_name, bool solved) {
-    scene s(screen_name, solved);
-    sdl_backend& b = window();
+    if (!s.wrong.empty()) {
+        state.SkipWithError(("the scene is wrong: " + s.wrong).c_str());
+        return;
+    }
+    if (b.display_width() != size.w || b.display_height() != size.h) {
+        state.SkipWithError("the window is not the size asked for");
+        return;
+    }
     using clock = std::chrono::steady_clock;
     double redraw_seconds = 0;
     double bare_seconds = 0;
     const long long before = b.presented_frames();
+    const double view_x = s.w.view().x;
+    bool moved = false;
     for (auto _ : state) {
+        if (def.moving) keep_gliding(s.w);
         const auto t0 = clock::now();
         bare_frame(b);
         const auto t1 = clock::now();
-        b.redraw_next_frame();
-        s.w.draw_current();
+        if (def.moving) {
+            s.w.step();
+        } else {
+            b.redraw_next_frame();
+            s.w.draw_current();
+        }
         const auto t2 = clock::now();
+        moved = moved || s.w.view().x != view_x;
         bare_seconds += std::chrono::duration<double>(t1 - t0).count();
         redraw_seconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
     }
     if (b.presented_frames() - before != 2 * static_cast<long long>(state.iterations()))
-        state.SkipWithError("a forced frame was not presented");
+        state.SkipWithError("a frame was not presented");
+    if (def.moving && !moved) state.SkipWithError("the strip did not glide");
     if (bare_seconds > 0) state.counters["bare_frames"] = redraw_seconds / bare_seconds;
 }
 
-void bm_board(benchmark::State& state) { redraw(state, screen::rm_game, false); }
-void bm_menu(benchmark::State& state) { redraw(state, screen::rm_menu, false); }
-void bm_popup(benchmark::State& state) { redraw(state, screen::rm_game, true); }
+std::string label(const scene_def& def, display_size size) {
+    return std::string(def.name) + "/" + std::to_string(size.w) + "x" + std::to_string(size.h);
+}
 
-BENCHMARK(bm_bare_frame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(bm_board)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseManualTime();
-BENCHMARK(bm_menu)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseManualTime();
-BENCHMARK(bm_popup)->Unit(benchmark::kMicrosecond)->MinTime(1)->UseManualTime();
-
-// Keeps each redraw's cost in bare frames as it is reported.
+// Keeps each redraw's cost in bare frames, every repetition of it.
 class keeping_reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            if (r.run_name.function_name.rfind("bare_frame/", 0) == 0 && r.iterations > 0)
+                bare_us[r.run_name.function_name.substr(11)] =
+                    r.real_accumulated_time / static_cast<double>(r.iterations) * 1e6;
             auto it = r.counters.find("bare_frames");
-            if (!r.error_occurred && it != r.counters.end())
-                ratio[r.run_name.function_name] = it->second.value;
+            if (r.error_occurred)
+                failed[r.run_name.function_name] = r.error_message;
+            else if (it != r.counters.end())
+                ratios[r.run_name.function_name].push_back(it->second.value);
         }
     }
-    std::map<std::string, double> ratio;
+    std::map<std::string, std::vector<double>> ratios;
+    std::map<std::string, std::string> failed;
+    std::map<std::string, double> bare_us;  // by display size
 };
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    for (const display_size size : sizes) {
+        benchmark::RegisterBenchmark(
+            ("bare_frame/" + std::to_string(size.w) + "x" + std::to_string(size.h)).c_str(),
+            [size](benchmark::State& state) {
+                sdl_backend& b = window();
+                b.set_window_size(size.w, size.h);
+                for (auto _ : state) bare_frame(b);
+            })
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.3);
+        for (const scene_def& def : scenes())
+            benchmark::RegisterBenchmark(
+                label(def, size).c_str(),
+                [&def, size](benchmark::State& state) { redraw(state, def, size); })
+                ->Unit(benchmark::kMicrosecond)
+                ->MinTime(0.4)
+                ->Repetitions(3)
+                ->UseManualTime();
+    }
     keeping_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    // The table: one row a scene, one column a display size, the median of the repetitions.
     bool within = true;
-    for (const auto& [name, ratio] : reporter.ratio) {
-        within = within && ratio <= redraw_budget;
-        std::printf("%-10s redraw costs %5.1f bare frames (budget %.0f)\n", name.c_str() + 3, ratio,
-                    redraw_budget);
+    std::printf("\nredraw, in bare frames (median of 3; budget in brackets)\n%-20s", "scene");
+    for (const display_size size : sizes) {
+        const std::string head = std::to_string(size.w) + "x" + std::to_string(size.h) + " (" +
+                                 std::to_string(static_cast<int>(size.budget)) + ")";
+        std::printf(" %14s", head.c_str());
     }
+    std::printf("\n%-20s", "(a bare frame, us)");
+    for (const display_size size : sizes) {
+        const std::string key = std::to_string(size.w) + "x" + std::to_string(size.h);
+        std::printf(" %14.0f", reporter.bare_us.count(key) != 0 ? reporter.bare_us[key] : 0.0);
+    }
+    std::printf("\n");
+    for (const scene_def& def : scenes()) {
+        std::printf("%-20s", def.name);
+        for (const display_size size : sizes) {
+            const std::string name = label(def, size);
+            char cell[32] = "     -";
+            if (reporter.failed.count(name) != 0) {
+                std::snprintf(cell, sizeof cell, "failed");
+                within = false;
+            } else if (reporter.ratios.count(name) != 0) {
+                const double r = median(reporter.ratios[name]);
+                const bool over = r > size.budget;
+                within = within && !over;
+                std::snprintf(cell, sizeof cell, "%5.1f%s", r, over ? " over" : "");
+            }
+            std::printf(" %14s", cell);
+        }
+        std::printf("\n");
+    }
+    for (const auto& [name, why] : reporter.failed)
+        std::printf("%s: %s\n", name.c_str(), why.c_str());
     return within ? 0 : 1;
 }

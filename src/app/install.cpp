@@ -79,6 +79,10 @@ asset_table installed_assets() {
     asset_table t = game_assets();
     sprite_def& tiles = t.sprites[spr_but_menu2];
     tiles = {tiles.name, tile_w, tile_h, tile_w / 2, tile_h / 2, tile_frames, tile_svg};
+    // Thirty pictures, a few in view: made on the workers, the tile's own card standing in.
+    tiles.made_ahead = true;
+    tiles.stand_in_face = tile_card_paper;
+    tiles.stand_in_rim = tile_card_edge;
     return t;
 }
 

@@ -37,8 +37,8 @@ constexpr colour coloured_edge = palette::coloured_rim;
 constexpr colour white = palette::white;
 
 constexpr colour card_shadow{58, 23, 72};
-constexpr colour card_edge{107, 52, 131};
-constexpr colour card_paper{246, 238, 251};
+constexpr colour card_edge = tile_card_edge;
+constexpr colour card_paper = tile_card_paper;
 constexpr colour number_ink{74, 31, 92};
 
 // The number tabs take turns in three bright colours, so neighbouring tiles are told apart.

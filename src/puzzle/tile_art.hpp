@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "runtime/geometry.hpp"
+
 namespace blokkelo {
 
 // One tile per board puzzle, drawn straight from the catalogue so that a tile always shows the
@@ -10,6 +12,10 @@ namespace blokkelo {
 // as the nearest tile in it.
 inline constexpr double tile_w = 520, tile_h = 420;
 inline constexpr int tile_frames = 30;
+
+// The card every tile is drawn on: its paper and its rim.
+inline constexpr colour tile_card_paper{246, 238, 251};
+inline constexpr colour tile_card_edge{107, 52, 131};
 
 // Where the small board sits on the tile: the top left corner of its first cell and the distance
 // from one cell to the next, in the tile's units.

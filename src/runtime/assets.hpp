@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/geometry.hpp"
+
 namespace blokkelo {
 
 // A sprite is a fixed-size picture in design units with one or more frames. Sizes, origins and
@@ -23,6 +25,13 @@ struct sprite_def {
     // Frames shown one after another once (the splash animations): only the frame being drawn is
     // kept rasterised, and nothing once the sprite is no longer drawn.
     bool stream = false;
+    // Frames made on worker threads, never in a frame on the drawing thread, when the platform
+    // has workers: until a frame is ready a plain card stands in for it, its face in
+    // `stand_in_face` inside a rim of `stand_in_rim`. Frames near the display are made before
+    // they come into it.
+    bool made_ahead = false;
+    colour stand_in_face{};
+    colour stand_in_rim{};
 };
 
 struct font_def {

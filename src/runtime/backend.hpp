@@ -49,6 +49,13 @@ public:
     // From here to the end of the frame drawing reaches the whole display, the bars beside the
     // view included: for what a platform lays over the game, such as a banner.
     virtual void draw_over_whole_display() {}
+    // A fill over the whole display (x1, y1 to x2, y2 in screen units) that darkens everything
+    // drawn before it in the frame. A backend may fold a black one into what lies under it
+    // instead of blending it; the picture is the same.
+    virtual void darken_whole_display(double x1, double y1, double x2, double y2, colour c,
+                                      double alpha) {
+        fill_rect(x1, y1, x2, y2, c, alpha);
+    }
     virtual void end_frame() = 0;
 
     // Width of one line of text at scale 1, and the font's line spacing, in screen units.

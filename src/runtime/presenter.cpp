@@ -14,7 +14,8 @@ void presenter::take(recorded_frame& frame) {
         if (!same) {
             renderer_.draw(frame);
             renderer_.show();
-            stale_ = false;
+            // Stand-ins keep the window drawn every frame until the art they stand for comes.
+            stale_ = renderer_.provisional();
             shown_size_ = size;
             presented_last_ = true;
             ++presented_;

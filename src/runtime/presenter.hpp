@@ -27,6 +27,9 @@ public:
     virtual void frame_finished(const recorded_frame& /*frame*/) {}
     // Draws the whole frame into the picture, without showing it.
     virtual void draw(const recorded_frame& frame) = 0;
+    // The picture last drawn holds stand-ins for art still being made: the same frame drawn
+    // again will look different.
+    virtual bool provisional() const { return false; }
     // Shows the picture last drawn (a window); nothing where no one looks.
     virtual void show() = 0;
     // Writes the picture last drawn as a PNG file; false when it could not be written.

@@ -33,8 +33,17 @@ void recording_backend::draw_over_whole_display() {
     if (keeps()) frame_.whole_display();
 }
 
+void recording_backend::darken_whole_display(double x1, double y1, double x2, double y2, colour c,
+                                             double alpha) {
+    ++count_;
+    if (keeps()) frame_.darken(x1, y1, x2, y2, c, alpha);
+}
+
+// The darkenings are folded before anyone sees the frame: the presenter compares, draws and
+// saves the folded one.
 void recording_backend::end_frame() {
     ++frames_;
+    if (folding_ && keeps()) fold_darkenings(frame_);
     if (presenter_ != nullptr) presenter_->take(frame_);
 }
 

@@ -19,6 +19,9 @@ public:
     // Without a presenter, calls are kept only when asked for (tests read them), and otherwise
     // just counted.
     void record(bool on) { recording_ = on; }
+    // Black darkenings are folded into the finished frame (on unless turned off): off, they stay
+    // fills blended over the display, which draws the same picture at a far greater cost.
+    void fold_darkening(bool on) { folding_ = on; }
 
     // The frame being recorded, or the last one finished when no presenter took it.
     const recorded_frame& frame() const { return frame_; }
@@ -38,6 +41,8 @@ public:
     void draw_text_line(int font, std::string_view text, double x, double y, colour c, double alpha,
                         double scale) final;
     void draw_over_whole_display() final;
+    void darken_whole_display(double x1, double y1, double x2, double y2, colour c,
+                              double alpha) final;
     void end_frame() final;
 
 private:
@@ -45,6 +50,7 @@ private:
 
     presenter* presenter_ = nullptr;
     bool recording_ = false;
+    bool folding_ = true;
     recorded_frame frame_;
     std::size_t count_ = 0;
     view_mapping mapping_;

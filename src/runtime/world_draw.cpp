@@ -26,8 +26,8 @@ void world::dim_display(colour c, double alpha) {
     const view_mapping m = mapping();
     const double w = backend_.display_width();
     const double h = backend_.display_height();
-    backend_.fill_rect(m.to_screen_x(0), m.to_screen_y(0), m.to_screen_x(w), m.to_screen_y(h), c,
-                       alpha);
+    backend_.darken_whole_display(m.to_screen_x(0), m.to_screen_y(0), m.to_screen_x(w),
+                                  m.to_screen_y(h), c, alpha);
 }
 
 double world::text_width(int font, std::string_view text) const {

@@ -122,6 +122,47 @@ TEST(sdl_backend_frame, a_stream_sprite_holds_only_the_frame_on_show_and_nothing
     EXPECT_EQ(b.sprite_textures(cells_id), 3);
 }
 
+// A pop-in settles on a scale a hair past 1: a picture less than half a pixel larger is drawn
+// pixel for pixel, as sharp as at 1 and centred where it was, not stretched and blurred.
+TEST(sdl_backend_frame, a_scale_within_half_a_pixel_of_one_draws_the_picture_pixel_for_pixel) {
+    asset_table art;
+    sprite_def stripes{"test_stripes", 960, 540, 480, 270, 1, [](int) {
+                           std::string svg =
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" "
+                               "height=\"540\" viewBox=\"0 0 160 90\">";
+                           for (int x = 0; x < 160; x += 2)
+                               svg += "<rect x=\"" + std::to_string(x) +
+                                      "\" y=\"0\" width=\"1\" height=\"90\" fill=\"#fff\"/>";
+                           return svg + "</svg>";
+                       }};
+    art.sprites = {stripes};
+    sdl_backend b(headless(320, 180));
+    b.load(art);
+    const view_mapping m = view_mapping::fit({0, 0, 1920, 1080}, 320, 180);
+    auto picture = [&](double scale) {
+        b.begin_frame(m, colour{0, 0, 0});
+        b.draw_sprite(0, 0, 960, 540, scale, scale, 1);
+        b.end_frame();
+        const std::string path = ::testing::TempDir() + "stripes.png";
+        EXPECT_TRUE(b.save_png(path));
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        EXPECT_NE(loaded, nullptr) << IMG_GetError();
+        std::string row;  // the middle row: white, black or a blur of both
+        if (loaded == nullptr) return row;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + 90 * rgba->pitch;
+        for (int x = 70; x < 250; ++x) row += p[x * 4] == 255 ? '#' : p[x * 4] == 0 ? '.' : '~';
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+        return row;
+    };
+    const std::string sharp = picture(1);
+    ASSERT_EQ(sharp.substr(80, 10), "#.#.#.#.#.") << "the stripes, one pixel each";
+    EXPECT_EQ(picture(1.00046), sharp) << "the popup's resting scale";
+    EXPECT_EQ(picture(0.9996), sharp);
+    EXPECT_NE(picture(1.05), sharp) << "eight pixels larger is drawn larger";
+}
+
 // The real game from launch to the menu, pictured along the way as a player would see it.
 TEST(sdl_backend_frame, the_splash_art_is_let_go_once_the_menu_shows) {
     sdl_backend b(headless(480, 270));

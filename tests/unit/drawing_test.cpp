@@ -46,7 +46,8 @@ TEST_F(drawing_test, each_cell_shows_its_set_as_its_frame_at_its_place) {
 }
 
 // A window made taller than the design shows bars above and below the view; the popup's
-// darkening must cover them too, or they stay bright around a dimmed game.
+// darkening must cover them too, or they stay bright around a dimmed game. Blended, it is a fill
+// reaching over the bars; folded, the clear that paints the bars takes its factor.
 TEST_F(drawing_test, the_popup_darkens_the_bars_of_a_resized_window_too) {
     launch();  // start-up fits the views to the display as it was then
     start_puzzle(0);
@@ -54,13 +55,14 @@ TEST_F(drawing_test, the_popup_darkens_the_bars_of_a_resized_window_too) {
     frames(40);
     ASSERT_TRUE(w.exists<popup_gehaald>());
     backend.set_window_size(1920, 1440);  // the view keeps its shape: bars of 180 above and below
-    const auto calls = drawn_frame();
+    backend.fold_darkening(false);
     bool reaching = false;
     bool dimmed = false;
-    for (const auto& c : calls) {
+    for (const auto& c : drawn_frame()) {
         if (c.what == draw_call::type::whole_display) reaching = true;
-        if (c.what == draw_call::type::rect && c.c == palette::black) {
+        if (c.what == draw_call::type::darken) {
             dimmed = true;
+            EXPECT_EQ(c.c, palette::black);
             EXPECT_TRUE(reaching) << "the darkening is clipped to the view";
             EXPECT_DOUBLE_EQ(c.y, w.view().y - 180) << "the bar above stays bright";
             EXPECT_DOUBLE_EQ(c.y2, w.view().y + w.view().h + 180) << "the bar below stays bright";
@@ -69,6 +71,12 @@ TEST_F(drawing_test, the_popup_darkens_the_bars_of_a_resized_window_too) {
         }
     }
     EXPECT_TRUE(dimmed);
+
+    backend.fold_darkening(true);
+    const auto folded = drawn_frame();
+    const double shade = 1 - 0.4 * w.first<popup_gehaald>()->escale;
+    expect_darkened_under(folded, spr_popup, shade);
+    EXPECT_NEAR(backend.frame().backdrop_shade, shade, 1e-12) << "the bars stay bright";
 }
 
 TEST_F(drawing_test, the_popup_dims_the_view_and_heads_its_card_scaled_by_its_pop_in) {
@@ -80,13 +88,9 @@ TEST_F(drawing_test, the_popup_dims_the_view_and_heads_its_card_scaled_by_its_po
     const popup_gehaald& p = *w.first<popup_gehaald>();
     ASSERT_GT(p.escale, 0);
     ASSERT_LT(p.etime, p.eduration) << "check mid pop-in, where the scale matters";
-    bool dimmed = false, card = false, heading = false;
+    expect_darkened_under(calls, spr_popup, 1 - 0.4 * p.escale);
+    bool card = false, heading = false;
     for (const auto& c : calls) {
-        if (c.what == draw_call::type::rect && c.c == palette::black) {
-            dimmed = true;
-            EXPECT_NEAR(c.alpha, 0.4 * p.escale, 1e-12);
-            EXPECT_EQ(rect(c.x, c.y, c.x2 - c.x, c.y2 - c.y), w.view()) << "the whole view";
-        }
         if (c.what == draw_call::type::sprite && c.id == spr_popup) {
             card = true;
             EXPECT_DOUBLE_EQ(c.x, p.x);
@@ -103,7 +107,7 @@ TEST_F(drawing_test, the_popup_dims_the_view_and_heads_its_card_scaled_by_its_po
             EXPECT_NEAR(c.x + w.text_width(fnt_titel, c.text) * p.escale / 2, 960, 1e-9);
         }
     }
-    EXPECT_TRUE(dimmed && card && heading);
+    EXPECT_TRUE(card && heading);
 }
 
 TEST_F(drawing_test, the_board_code_starts_at_the_controllers_origin_in_its_font) {

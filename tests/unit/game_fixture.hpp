@@ -113,6 +113,23 @@ protected:
         w.each<vierkant>([&](vierkant& v) { v.set = board_bit(number, v.idd) ? 1 : 0; });
     }
 
+    // A frame with one popup darkening what lies under it: the calls before the popup's first
+    // draw of `card` carry the darkening's factor, those from it on are drawn as they are, and no
+    // fill is left to blend over the display.
+    static void expect_darkened_under(const std::vector<draw_call>& calls, int card, double shade) {
+        const auto at = std::find_if(calls.begin(), calls.end(), [&](const draw_call& c) {
+            return c.what == draw_call::type::sprite && c.id == card;
+        });
+        ASSERT_NE(at, calls.end()) << "the card is not drawn";
+        ASSERT_NE(at, calls.begin()) << "nothing drawn under the card";
+        for (auto it = calls.begin(); it != calls.end(); ++it) {
+            EXPECT_NE(it->what, draw_call::type::darken) << "a darkening left to blend";
+            EXPECT_NEAR(it->shade, it < at ? shade : 1.0, 1e-12)
+                << (it < at ? "under the card, not darkened by it" : "over the darkening, dimmed")
+                << " (call " << (it - calls.begin()) << ")";
+        }
+    }
+
     int log_count(const std::string& line) const {
         const auto& lines = w.log().lines();
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));

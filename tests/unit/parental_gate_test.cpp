@@ -115,13 +115,9 @@ TEST_F(gate_test, the_gate_draws_dimming_card_and_english_texts_scaled_by_its_po
     frames(1);
     const parental_gate& g = gate();
     ASSERT_GT(g.escale, 0);
-    bool dim = false;
+    expect_darkened_under(backend.calls(), spr_parental_gate, 1 - 0.6 * g.escale);
     std::vector<std::string> texts;
     for (const auto& c : backend.calls()) {
-        if (c.what == draw_call::type::rect && c.c == palette::black) {
-            dim = true;
-            EXPECT_NEAR(c.alpha, 0.6 * g.escale, 1e-12);
-        }
         if (c.what == draw_call::type::sprite && c.id == spr_parental_gate) {
             EXPECT_DOUBLE_EQ(c.x2, g.escale);
             EXPECT_DOUBLE_EQ(c.x, 960);
@@ -131,7 +127,6 @@ TEST_F(gate_test, the_gate_draws_dimming_card_and_english_texts_scaled_by_its_po
             EXPECT_DOUBLE_EQ(c.scale, g.escale);
         }
     }
-    EXPECT_TRUE(dim);
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "Parental-Gate", "What's the right answer?",
                          std::to_string(g.getal1) + " x " + std::to_string(g.getal2) + " ="}));

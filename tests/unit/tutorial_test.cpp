@@ -217,12 +217,10 @@ TEST_P(overlay_test, dims_by_its_scale_and_places_its_texts_by_the_language) {
     frames(61 + 3 * 60);  // img 3: heading, first line and second block
     const tut& t = the<tut>();
     ASSERT_EQ(t.img, 3);
-    bool dim = false, picture = false, heading = false, intro = false, help = false;
-    for (const auto& c : drawn_frame()) {
-        if (c.what == draw_call::type::rect && c.c == palette::black && c.alpha < 1) {
-            dim = true;
-            EXPECT_NEAR(c.alpha, 0.4 * t.escale, 1e-12);
-        }
+    bool picture = false, heading = false, intro = false, help = false;
+    const auto calls = drawn_frame();
+    expect_darkened_under(calls, spr_tut_card, 1 - 0.4 * t.escale);
+    for (const auto& c : calls) {
         if (c.what == draw_call::type::sprite && c.id == spr_tut) {
             picture = true;
             EXPECT_EQ(c.frame, 3);
@@ -243,7 +241,7 @@ TEST_P(overlay_test, dims_by_its_scale_and_places_its_texts_by_the_language) {
             EXPECT_NEAR(cx, t.x + 264 * t.escale, 1e-9);
         }
     }
-    EXPECT_TRUE(dim && picture && heading && intro && help);
+    EXPECT_TRUE(picture && heading && intro && help);
 }
 
 // The lesson's code is written over its strip as the board writes its code: in the code face,

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -11,6 +13,122 @@
 #include "runtime/diagnostics.hpp"
 
 namespace blokkelo::sdl_detail {
+
+namespace {
+
+// A texture of the picture; one that can be locked, and so read back, when it is to be shaded.
+texture_ptr texture_of(SDL_Renderer* renderer, SDL_Surface* img, bool lockable) {
+    if (lockable) {
+        texture_ptr t(SDL_CreateTexture(renderer, img->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                        img->w, img->h));
+        if (t && SDL_UpdateTexture(t.get(), nullptr, img->pixels, img->pitch) == 0) return t;
+    }
+    return texture_ptr(SDL_CreateTextureFromSurface(renderer, img));
+}
+
+// Each byte of a pixel times m / 255, rounded down, exactly: what SDL's blending leaves of a
+// channel under a darkening of 255 - m. Two channels at a time, one in each 16-bit half: v * m
+// is at most 65025, and x + 1 + (x >> 8), which divides by 255 exactly, stays below 65536.
+inline Uint32 times_255ths(Uint32 p, Uint32 m) {
+    auto two = [m](Uint32 pair) {
+        const Uint32 x = pair * m;
+        return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    };
+    return two(p & 0x00ff00ffu) | two((p >> 8) & 0x00ff00ffu) << 8;
+}
+
+// How a partly covered pixel is shaded. Blended over its background, a pixel of colour s and
+// cover a leaves s * a / 256 + d * (255 - a) / 256, each part rounded down; darkened after, by
+// m / 255, rounded down again. Drawn shaded, over a background already shaded, the parts are
+// rounded differently, and low cover leaves the rounding of the background's part to count for
+// more. Shading s by m / 255 plus (256 / a) * (1/2 + (255 - a) / 512 - m / 255) evens out those
+// roundings on average, so that the two pictures part by more than a step at as few pixels as
+// rounding allows. In 1/256 steps: `base` by channel value, `lift` by cover.
+struct partial_shading {
+    std::array<int, 256> base{};
+    std::array<int, 256> lift{};
+    explicit partial_shading(Uint32 m) {
+        for (int v = 0; v < 256; ++v)
+            base[static_cast<std::size_t>(v)] = v * static_cast<int>(m) * 256 / 255;
+        for (int a = 1; a < 256; ++a)
+            lift[static_cast<std::size_t>(a)] = static_cast<int>(
+                std::lround(256.0 * 256.0 / a * (0.5 + (255.0 - a) / 512.0 - m / 255.0)));
+    }
+    Uint32 channel(Uint32 v, Uint32 a) const {
+        return static_cast<Uint32>(std::clamp((base[v] + lift[a] + 128) >> 8, 0, 255));
+    }
+};
+
+// The pixels of `area` from one 32-bit picture into another with every channel but the alpha
+// channel (`keep`, at `alpha_shift`) times m / 255: rounded down where the picture covers all
+// (what a darkening leaves of it), evened out where it covers in part. With `alpha_shift` -1
+// every pixel is rounded down: a picture without alpha, or one drawn stretched, whose filtering
+// would smear the evening out into its neighbours.
+void shade_area(const void* from, int from_pitch, void* to, int to_pitch, const SDL_Rect& area,
+                Uint32 keep, int alpha_shift, Uint32 m, const partial_shading& partial) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const auto* src =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) +
+                                            static_cast<std::ptrdiff_t>(y) * from_pitch) +
+            area.x;
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) +
+                                              static_cast<std::ptrdiff_t>(y) * to_pitch) +
+                    area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const Uint32 p = src[x];
+            const Uint32 a = alpha_shift >= 0 ? (p & keep) >> alpha_shift : 255;
+            if (a == 255 || a == 0) {
+                dst[x] = (p & keep) | (times_255ths(p, m) & ~keep);
+                continue;
+            }
+            Uint32 out = p & keep;
+            for (int shift = 0; shift < 32; shift += 8)
+                if (shift != alpha_shift) out |= partial.channel((p >> shift) & 0xff, a) << shift;
+            dst[x] = out;
+        }
+    }
+}
+
+// `copy` made beside `base` (same format, size and modes), then the areas of base shaded into
+// it; false when base cannot be read back.
+bool shade_into(SDL_Renderer* renderer, SDL_Texture* base, texture_ptr& copy,
+                const std::vector<SDL_Rect>& areas, Uint8 m, bool pixel_for_pixel) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(base, &format, &access, &w, &h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(format) != 4)
+        return false;
+    if (!copy) {
+        copy.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h));
+        if (!copy) return false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(base, &mode);
+        SDL_SetTextureBlendMode(copy.get(), mode);
+        SDL_SetTextureScaleMode(copy.get(), SDL_ScaleModeLinear);
+    }
+    void* from = nullptr;
+    void* to = nullptr;
+    int from_pitch = 0, to_pitch = 0;
+    if (SDL_LockTexture(base, nullptr, &from, &from_pitch) != 0) return false;
+    if (SDL_LockTexture(copy.get(), nullptr, &to, &to_pitch) != 0) {
+        SDL_UnlockTexture(base);
+        return false;
+    }
+    Uint32 rmask = 0, gmask = 0, bmask = 0, amask = 0;
+    int bpp = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &rmask, &gmask, &bmask, &amask);
+    int alpha_shift = 0;
+    while (amask != 0 && ((amask >> alpha_shift) & 1) == 0) ++alpha_shift;
+    const partial_shading partial(m);
+    for (const SDL_Rect& a : areas)
+        shade_area(from, from_pitch, to, to_pitch, a, amask,
+                   amask != 0 && pixel_for_pixel ? alpha_shift : -1, m, partial);
+    SDL_UnlockTexture(copy.get());
+    SDL_UnlockTexture(base);
+    return true;
+}
+
+}  // namespace
 
 void sdl_art::load(const std::vector<sprite_def>& sprites, std::string sprite_dir) {
     sprites_.clear();
@@ -31,16 +149,24 @@ bool sdl_art::valid(int sprite) {
     return false;
 }
 
-void sdl_art::mark_drawn(int sprite) {
-    if (sprite >= 0 && static_cast<std::size_t>(sprite) < sprites_.size())
-        sprites_[static_cast<std::size_t>(sprite)].last_drawn = frame_;
+void sdl_art::mark_drawn(int sprite, bool shaded) {
+    if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return;
+    sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
+    s.last_drawn = frame_;
+    if (shaded) s.last_shaded = frame_;
 }
 
 // A splash frame at full screen is several megabytes: once the animation has moved on, or the
-// screen is gone, its pictures are let go at once.
+// screen is gone, its pictures are let go at once. A shaded copy lives while a darkening lies
+// over its art, and goes a few frames after the popup has closed.
 void sdl_art::end_frame() {
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
         sprite_slot& s = sprites_[i];
+        if (frame_ - s.last_shaded > keep_shaded_frames)
+            for (sprite_frame& f : s.frames)
+                if (f.shaded.picture) f.shaded = {};
+        // Art made ahead for a screen that is gone is not wanted any more.
+        if (s.def.made_ahead && s.last_drawn != frame_) prefetch_.forget(static_cast<int>(i));
         if (!s.def.stream || s.last_drawn == frame_) continue;
         for (sprite_frame& f : s.frames) {
             f.texture.reset();
@@ -48,6 +174,57 @@ void sdl_art::end_frame() {
         }
         prefetch_.forget(static_cast<int>(i));
     }
+    keep_within_budget();
+}
+
+std::size_t sdl_art::held_bytes(const sprite_slot& s) {
+    std::size_t bytes = 0;
+    for (const sprite_frame& f : s.frames) {
+        const std::size_t pixels =
+            static_cast<std::size_t>(f.texture_w) * static_cast<std::size_t>(f.texture_h) * 4;
+        const int copies = (f.texture ? 1 : 0) + (f.solid ? 1 : 0) + (f.shaded.picture ? 1 : 0) +
+                           (f.shaded.solid ? 1 : 0);
+        bytes += pixels * static_cast<std::size_t>(copies);
+    }
+    return bytes;
+}
+
+// Art no frame has drawn for half a second belongs to screens left behind. A little of it is
+// kept, the most recently drawn first, so that going back a screen is instant; the rest is let
+// go, and made again if that screen comes back.
+bool sdl_art::idle(const sprite_slot& s) const { return frame_ - s.last_drawn > idle_after_frames; }
+
+void sdl_art::keep_within_budget() {
+    std::vector<std::pair<long long, std::size_t>> idle_art;  // last drawn, sprite
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        const sprite_slot& s = sprites_[i];
+        if (!idle(s)) continue;
+        const std::size_t bytes = held_bytes(s);
+        if (bytes == 0) continue;
+        held += bytes;
+        idle_art.emplace_back(s.last_drawn, i);
+    }
+    if (held <= idle_budget_) return;
+    std::sort(idle_art.begin(), idle_art.end());
+    for (const auto& [when, i] : idle_art) {
+        if (held <= idle_budget_) break;
+        sprite_slot& s = sprites_[i];
+        held -= held_bytes(s);
+        for (sprite_frame& f : s.frames) {
+            f.texture.reset();
+            f.solid.reset();
+            f.shaded = {};
+        }
+        prefetch_.forget(static_cast<int>(i));
+    }
+}
+
+std::size_t sdl_art::idle_bytes() const {
+    std::size_t held = 0;
+    for (const sprite_slot& s : sprites_)
+        if (idle(s)) held += held_bytes(s);
+    return held;
 }
 
 void sdl_art::drop_textures() {
@@ -55,7 +232,37 @@ void sdl_art::drop_textures() {
         for (sprite_frame& f : s.frames) {
             f.texture.reset();
             f.solid.reset();
+            f.shaded = {};
         }
+}
+
+int sdl_art::shaded_textures(int sprite) const {
+    if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return 0;
+    int n = 0;
+    for (const sprite_frame& f : sprites_[static_cast<std::size_t>(sprite)].frames)
+        if (f.shaded.picture) ++n;
+    return n;
+}
+
+bool sdl_art::shade(SDL_Renderer* renderer, sprite_frame& f, Uint8 m, bool whole) {
+    sprite_frame::shaded_copy& c = f.shaded;
+    if (c.picture && c.shade == m && (c.whole || !whole)) return true;
+    std::vector<SDL_Rect> picture_areas, solid_areas;
+    if (whole) picture_areas.push_back({0, 0, f.texture_w, f.texture_h});
+    for (const coverage_span& span : f.spans) {
+        if (!whole && (!span.opaque || !f.solid)) picture_areas.push_back(span.area);
+        if (span.opaque && f.solid) solid_areas.push_back(span.area);
+    }
+    const bool made =
+        shade_into(renderer, f.texture.get(), c.picture, picture_areas, m, !whole) &&
+        (!f.solid || shade_into(renderer, f.solid.get(), c.solid, solid_areas, m, true));
+    if (!made) {
+        c = {};
+        return false;
+    }
+    c.shade = m;
+    c.whole = whole;
+    return true;
 }
 
 int sdl_art::live_textures(int sprite) const {
@@ -123,8 +330,8 @@ raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file
     return out;
 }
 
-void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w,
-                        int h) {
+void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h,
+                        std::optional<raster_result> made_ahead) {
     const sprite_def& d = s.def;
     sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
     slot.texture.reset();
@@ -137,15 +344,16 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
 
     const std::string source =
         d.generate ? std::string(d.name) + " frame " + std::to_string(frame) : path(d, frame);
-    std::optional<raster_result> ahead;
-    if (d.stream) ahead = prefetch_.take(sprite, frame, w, h);
+    std::optional<raster_result> ahead = std::move(made_ahead);
+    if (!ahead && d.stream) ahead = prefetch_.take(sprite, frame, w, h);
     raster_result made = ahead ? std::move(*ahead) : make_surface(d, source, frame, w, h);
     if (!made.surface) {
         report(slot, source, made.error.c_str());
         return;
     }
     SDL_Surface* img = made.surface.get();
-    slot.texture.reset(SDL_CreateTextureFromSurface(renderer, img));
+    slot.shaded = {};
+    slot.texture = texture_of(renderer, img, shade_copies_);
     if (!slot.texture) {
         report(slot, source, SDL_GetError());
         return;
@@ -156,7 +364,7 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
                                        [](const coverage_span& c) { return c.opaque; });
     if (solid_format_ != 0 && any_solid) {
         surface_ptr same(SDL_ConvertSurfaceFormat(img, solid_format_, 0));
-        if (same) slot.solid.reset(SDL_CreateTextureFromSurface(renderer, same.get()));
+        if (same) slot.solid = texture_of(renderer, same.get(), shade_copies_);
         if (slot.solid) SDL_SetTextureBlendMode(slot.solid.get(), SDL_BLENDMODE_NONE);
     }
     slot.opaque = slot.spans.size() == 1 && slot.spans[0].opaque &&
@@ -182,8 +390,45 @@ void sdl_art::ask_ahead(int sprite, int frame, int w, int h) {
     }
 }
 
+// Art made ahead: the frame from the workers when it is ready, asked for when it is not.
+bool sdl_art::made_ahead(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w,
+                         int h) {
+    if (std::optional<raster_result> made = prefetch_.ready(sprite, frame, w, h)) {
+        rasterise(renderer, s, sprite, frame, w, h, std::move(made));
+        return true;
+    }
+    ask_made_ahead(s, sprite, frame, w, h, true);
+    return false;
+}
+
+void sdl_art::ask_made_ahead(const sprite_slot& s, int sprite, int frame, int w, int h,
+                             bool in_view) {
+    const sprite_def d = s.def;
+    const std::string source = d.generate ? std::string() : path(d, frame);
+    prefetch_.request(
+        sprite, frame, w, h,
+        [d, source, frame, w, h] { return make_surface(d, source, frame, w, h); }, in_view);
+}
+
+// A plain card the size of the picture, in the sprite's own colours: the picture's place while
+// it is being made.
+void sdl_art::draw_stand_in(SDL_Renderer* renderer, const sprite_def& d, const SDL_FRect& box,
+                            Uint8 alpha, Uint8 shade) {
+    stood_in_ = true;
+    const float rim = std::max(2.0f, std::min(box.w, box.h) * 0.03f);
+    const SDL_FRect face{box.x + rim, box.y + rim, box.w - 2 * rim, box.h - 2 * rim};
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const colour r = shaded(d.stand_in_rim, shade), f = shaded(d.stand_in_face, shade);
+    SDL_SetRenderDrawColor(renderer, r.r, r.g, r.b, alpha);
+    SDL_RenderFillRectF(renderer, &box);
+    if (face.w <= 0 || face.h <= 0) return;
+    SDL_SetRenderDrawColor(renderer, f.r, f.g, f.b, alpha);
+    SDL_RenderFillRectF(renderer, &face);
+}
+
 void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
-                   int frame, double x, double y, double xs, double ys, double alpha) {
+                   int frame, double x, double y, double xs, double ys, double alpha,
+                   Uint8 shade_by) {
     if (!valid(sprite)) return;
     sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
     s.last_drawn = frame_;
@@ -197,9 +442,31 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
 
     const int w = to_pixels(d.width, scale);
     const int h = to_pixels(d.height, scale);
-    if (!slot.texture || slot.w != w || slot.h != h) {
-        rasterise(renderer, s, sprite, frame, w, h);
-        if (ahead_ && d.stream && d.generate) ask_ahead(sprite, frame, w, h);
+    // What the picture covers on the display: art wholly outside what is seen is neither drawn
+    // nor rasterised, and art made ahead is asked for while it is still near.
+    const double x0 = mapping.to_display_x(x) - d.origin_x * scale * xs;
+    const double y0 = mapping.to_display_y(y) - d.origin_y * scale * ys;
+    const double x1 = x0 + d.width * scale * xs, y1 = y0 + d.height * scale * ys;
+    const SDL_FRect box{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
+                        static_cast<float>(std::abs(x1 - x0)),
+                        static_cast<float>(std::abs(y1 - y0))};
+    const bool ahead = ahead_ && d.made_ahead;
+    const bool ready = slot.texture && slot.w == w && slot.h == h;
+    if (!overlaps(box, visible_, 0)) {
+        if (ahead && !ready && overlaps(box, visible_, 1))
+            ask_made_ahead(s, sprite, frame, w, h, false);
+        return;
+    }
+    if (!ready) {
+        if (ahead) {
+            if (!made_ahead(renderer, s, sprite, frame, w, h)) {
+                draw_stand_in(renderer, d, box, a, shade_by);
+                return;
+            }
+        } else {
+            rasterise(renderer, s, sprite, frame, w, h);
+            if (ahead_ && d.stream && d.generate) ask_ahead(sprite, frame, w, h);
+        }
     }
     if (!slot.texture) return;
 
@@ -218,28 +485,43 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
         std::swap(top, bottom);
         flip |= SDL_FLIP_VERTICAL;
     }
-    if (near_one(xs) && near_one(ys)) {
-        left = std::round(left);
-        top = std::round(top);
+    // A scale that changes the picture's size by less than half a pixel (a pop-in settles just
+    // past 1) draws it pixel for pixel, centred where the scaled picture would be.
+    const bool unscaled =
+        same_size(right - left, slot.texture_w) && same_size(bottom - top, slot.texture_h);
+    if (unscaled) {
+        left = std::round((left + right - slot.texture_w) / 2);
+        top = std::round((top + bottom - slot.texture_h) / 2);
         right = left + slot.texture_w;
         bottom = top + slot.texture_h;
     }
-    SDL_SetTextureAlphaMod(slot.texture.get(), a);
-    if (flip == SDL_FLIP_NONE && near_one(xs) && near_one(ys) && !slot.spans.empty()) {
+    const bool by_spans = flip == SDL_FLIP_NONE && unscaled && !slot.spans.empty();
+    SDL_Texture* picture = slot.texture.get();
+    SDL_Texture* solid = slot.solid.get();
+    Uint8 tint = shade_by;
+    if (shade_by < 255 && shade_copies_ && shade(renderer, slot, shade_by, !by_spans)) {
+        picture = slot.shaded.picture.get();
+        solid = slot.shaded.solid.get();
+        tint = 255;
+    }
+    SDL_SetTextureAlphaMod(picture, a);
+    SDL_SetTextureColorMod(picture, tint, tint, tint);
+    if (solid) SDL_SetTextureColorMod(solid, tint, tint, tint);
+    if (by_spans) {
         // Drawn pixel for pixel: only the painted strips are drawn, and the solid ones copied.
-        draw_spans(renderer, slot.texture.get(), slot.solid.get(), slot.spans,
-                   static_cast<int>(left), static_cast<int>(top), a);
+        draw_spans(renderer, picture, solid, slot.spans, static_cast<int>(left),
+                   static_cast<int>(top), a);
         return;
     }
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
                         static_cast<float>(right - left), static_cast<float>(bottom - top)};
     // A full-screen background is most of a frame's pixels: copied, not blended, when it can be.
-    SDL_SetTextureBlendMode(slot.texture.get(),
+    SDL_SetTextureBlendMode(picture,
                             slot.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(renderer, slot.texture.get(), nullptr, &dst);
+        SDL_RenderCopyF(renderer, picture, nullptr, &dst);
     else
-        SDL_RenderCopyExF(renderer, slot.texture.get(), nullptr, &dst, 0, nullptr,
+        SDL_RenderCopyExF(renderer, picture, nullptr, &dst, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
 }
 

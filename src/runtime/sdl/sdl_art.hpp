@@ -1,6 +1,7 @@
 // The game's SVG art as textures at the display's pixel size (private to the SDL side).
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,11 +23,27 @@ public:
     // Called by the backend around every frame of the game, drawn or only recorded.
     void begin_frame() { ++frame_; }
     void end_frame();
-    // The sprite is part of this frame (recorded runs draw it later, or never).
-    void mark_drawn(int sprite);
+    // The sprite is part of this frame (recorded runs draw it later, or never), shaded by a
+    // darkening over it or not.
+    void mark_drawn(int sprite, bool shaded = false);
 
+    // `shade` multiplies the picture's colours (255: as drawn).
     void draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
-              int frame, double x, double y, double xscale, double yscale, double alpha);
+              int frame, double x, double y, double xscale, double yscale, double alpha,
+              Uint8 shade = 255);
+
+    // A drawing pass begins: no stand-in drawn yet.
+    void begin_pass() { stood_in_ = false; }
+    // A stand-in was drawn in this pass for art still being made.
+    bool stood_in() const { return stood_in_; }
+    // What this part of the frame can reach on the display: the view, or the whole display.
+    void set_visible(const SDL_Rect& area) { visible_ = area; }
+
+    // How much art that no frame has drawn for a while may stay rasterised (for the screens a
+    // tap away), in bytes; the least recently drawn goes first beyond it.
+    void set_idle_budget(std::size_t bytes) { idle_budget_ = bytes; }
+    // Bytes of textures held by sprites no frame has drawn for a while.
+    std::size_t idle_bytes() const;
 
     // Forgets every texture (they are rasterised again on their next draw).
     void drop_textures();
@@ -37,11 +54,21 @@ public:
     // A software renderer copies a picture's solid parts fastest from a texture in the
     // display's own pixel format; 0 when there is no such need.
     void copy_solid_parts_as(Uint32 display_format) { solid_format_ = display_format; }
+    // A software renderer multiplies colours pixel by pixel, dividing each channel, in every
+    // frame: art under a darkening is drawn from a shaded copy of its own instead, made once
+    // for each shade and copied as fast as the art itself.
+    void shade_by_copies(bool on) { shade_copies_ = on; }
+    // Frames of a sprite held shaded now.
+    int shaded_textures(int sprite) const;
     // Frames of stream sprites being made or waiting ahead of their turn.
     std::size_t frames_ahead() const { return prefetch_.held(); }
 
     // Stream frames made ahead of the one on show.
     static constexpr int lookahead = 3;
+    // Frames a shaded copy outlives the last frame that drew its art darkened.
+    static constexpr int keep_shaded_frames = 4;
+    // Frames after which art no frame draws counts as belonging to a screen left behind.
+    static constexpr int idle_after_frames = 30;
 
 private:
     struct sprite_frame {
@@ -55,11 +82,20 @@ private:
         std::vector<coverage_span> spans;  // where the picture has paint
         texture_ptr solid;  // the picture in the display's own format, for its solid spans
         bool failed = false;
+        // The picture and its solid copy with their colours times `shade` / 255: the spans'
+        // pixels, or every pixel where it is drawn stretched.
+        struct shaded_copy {
+            texture_ptr picture;
+            texture_ptr solid;
+            Uint8 shade = 255;
+            bool whole = false;
+        } shaded;
     };
     struct sprite_slot {
         sprite_def def;
         std::vector<sprite_frame> frames;
-        long long last_drawn = -1;  // the game frame that last drew it
+        long long last_drawn = -1;   // the game frame that last drew it
+        long long last_shaded = -1;  // ... under a darkening
     };
 
     bool valid(int sprite);
@@ -67,9 +103,21 @@ private:
     // The frame's SVG rasterised at w by h pixels; safe on any thread.
     static raster_result make_surface(const sprite_def& d, const std::string& file, int frame,
                                       int w, int h);
-    void rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h);
+    // The frame rasterised at w by h and made a texture; `made_ahead` is the rasterisation when
+    // a worker has done it.
+    void rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h,
+                   std::optional<raster_result> made_ahead = std::nullopt);
+    bool made_ahead(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h);
+    void ask_made_ahead(const sprite_slot& s, int sprite, int frame, int w, int h, bool in_view);
+    void draw_stand_in(SDL_Renderer* renderer, const sprite_def& d, const SDL_FRect& box,
+                       Uint8 alpha, Uint8 shade);
     void ask_ahead(int sprite, int frame, int w, int h);
     static void report(sprite_frame& f, const std::string& source, const char* why);
+    static std::size_t held_bytes(const sprite_slot& s);
+    void keep_within_budget();
+    bool idle(const sprite_slot& s) const;
+    // The frame's shaded copy at `shade`, made or brought up to date; false when it cannot be.
+    bool shade(SDL_Renderer* renderer, sprite_frame& f, Uint8 shade, bool whole);
 
     std::vector<sprite_slot> sprites_;
     std::string dir_;
@@ -77,6 +125,10 @@ private:
     long long frame_ = 0;
     bool ahead_ = false;
     Uint32 solid_format_ = 0;
+    bool shade_copies_ = false;
+    bool stood_in_ = false;
+    std::size_t idle_budget_ = std::size_t{1} << 40;
+    SDL_Rect visible_{0, 0, 1 << 20, 1 << 20};
     frame_prefetch prefetch_;  // last: its workers stop before the rest goes
 };
 

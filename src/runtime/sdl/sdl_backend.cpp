@@ -45,4 +45,6 @@ int sdl_backend::cached_text_lines() const { return renderer_->cached_text_lines
 
 int sdl_backend::sprite_textures(int sprite) const { return renderer_->sprite_textures(sprite); }
 
+std::size_t sdl_backend::idle_art_bytes() const { return renderer_->idle_art_bytes(); }
+
 }  // namespace blokkelo

@@ -52,6 +52,8 @@ public:
     int cached_text_lines() const;
     // Frames of a sprite that are rasterised and held as textures now.
     int sprite_textures(int sprite) const;
+    // Bytes of art held rasterised for sprites no frame has drawn for half a second.
+    std::size_t idle_art_bytes() const;
 
 private:
     // Display pixels per screen unit that text is measured at: the last frame's.

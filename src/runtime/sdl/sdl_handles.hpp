@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "runtime/geometry.hpp"
 
 namespace blokkelo::sdl_detail {
 
@@ -46,6 +49,27 @@ inline int to_pixels(double units, double scale) {
     return std::max(1, static_cast<int>(std::lround(units * scale)));
 }
 
+// A colour multiplied by shade / 255, rounded down as SDL's blending rounds: a colour shaded
+// here is the colour a darkening blended over it would leave.
+inline colour shaded(colour c, Uint8 shade) {
+    auto times = [shade](std::uint8_t v) { return static_cast<std::uint8_t>(v * shade / 255); };
+    return {times(c.r), times(c.g), times(c.b)};
+}
+
 inline bool near_one(double v) { return std::abs(std::abs(v) - 1) < 1e-9; }
+
+// Whether a box on the display meets an area widened on every side by `margins` times its own
+// size.
+inline bool overlaps(const SDL_FRect& box, const SDL_Rect& area, int margins) {
+    const float mx = static_cast<float>(area.w * margins),
+                my = static_cast<float>(area.h * margins);
+    return box.x < static_cast<float>(area.x + area.w) + mx &&
+           box.x + box.w > static_cast<float>(area.x) - mx &&
+           box.y < static_cast<float>(area.y + area.h) + my &&
+           box.y + box.h > static_cast<float>(area.y) - my;
+}
+
+// A picture of `pixels` drawn `drawn` pixels wide looks the same drawn pixel for pixel.
+inline bool same_size(double drawn, int pixels) { return std::abs(drawn - pixels) < 0.5; }
 
 }  // namespace blokkelo::sdl_detail

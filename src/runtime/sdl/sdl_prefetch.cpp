@@ -14,15 +14,19 @@ frame_prefetch::~frame_prefetch() {
     for (std::thread& t : workers_) t.join();
 }
 
-void frame_prefetch::request(int sprite, int frame, int w, int h, job make) {
+void frame_prefetch::request(int sprite, int frame, int w, int h, job make, bool first) {
     std::lock_guard lock(mutex_);
     const key k{sprite, frame, w, h};
     if (auto it = entries_.find(k); it != entries_.end()) {
         it->second.abandoned = false;
+        if (first && !it->second.started && std::erase(queue_, k) != 0) queue_.push_front(k);
         return;
     }
     entries_[k].make = std::move(make);
-    queue_.push_back(k);
+    if (first)
+        queue_.push_front(k);
+    else
+        queue_.push_back(k);
     // Workers start with the first request: most runs never animate a stream sprite. Two are
     // enough to stay ahead, and one core is left to the game.
     if (workers_.empty()) {
@@ -77,6 +81,15 @@ std::optional<raster_result> frame_prefetch::take(int sprite, int frame, int w, 
     });
     it = entries_.find(k);
     if (it == entries_.end()) return std::nullopt;
+    raster_result result = std::move(it->second.result);
+    entries_.erase(it);
+    return result;
+}
+
+std::optional<raster_result> frame_prefetch::ready(int sprite, int frame, int w, int h) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(key{sprite, frame, w, h});
+    if (it == entries_.end() || !it->second.done) return std::nullopt;
     raster_result result = std::move(it->second.result);
     entries_.erase(it);
     return result;

@@ -43,7 +43,8 @@ void draw_spans(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Texture* solid
 
 // A splash frame costs more to rasterise than a frame lasts. While one frame is on show, the
 // next few are made on worker threads, so the animation keeps its pace; only the frames asked
-// for are held, a few at a time. Textures are still made on the drawing thread.
+// for are held, a few at a time. Art made ahead (the selection tiles) is made here too, in the
+// order it was asked for. Textures are still made on the drawing thread.
 class frame_prefetch {
 public:
     using job = std::function<raster_result()>;
@@ -53,11 +54,15 @@ public:
     frame_prefetch(const frame_prefetch&) = delete;
     frame_prefetch& operator=(const frame_prefetch&) = delete;
 
-    // Queues a frame unless it is queued, being made or made already.
-    void request(int sprite, int frame, int w, int h, job make);
+    // Queues a frame unless it is queued, being made or made already; a frame wanted `first`
+    // (it is on the display now) goes ahead of those only near it.
+    void request(int sprite, int frame, int w, int h, job make, bool first = false);
     // The frame's result, waiting for it while a worker is making it; nothing when it was not
     // requested or no worker has begun it (the caller then makes it itself).
     std::optional<raster_result> take(int sprite, int frame, int w, int h);
+    // The frame's result if a worker has finished it, without waiting; nothing otherwise, and the
+    // request stands.
+    std::optional<raster_result> ready(int sprite, int frame, int w, int h);
     // Lets go of a sprite's frames before `first_kept` (all of them with the default).
     void forget(int sprite, int first_kept = 1 << 30);
     // Frames held or under way, for tests.

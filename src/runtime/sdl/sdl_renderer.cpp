@@ -16,12 +16,17 @@ namespace {
     throw std::runtime_error(std::string("sdl: cannot start ") + what + ": " + SDL_GetError());
 }
 
+// Art of the screens a tap away that stays rasterised when they are left: this many displays'
+// worth of pixels.
+constexpr int idle_art_displays = 2;
+
 // A screen that starts by filling its view in its own backdrop colour paints what the clear
 // before it has just painted: those fills are left out, which spares a whole screen of pixels.
 std::size_t first_visible_call(const recorded_frame& f) {
     std::size_t i = 0;
     while (i < f.calls.size() && f.calls[i].what == draw_call::type::rect &&
-           f.calls[i].alpha >= 1 && f.calls[i].c == f.backdrop)
+           f.calls[i].alpha >= 1 && f.calls[i].c == f.backdrop &&
+           f.calls[i].shade == f.backdrop_shade)
         ++i;
     return i;
 }
@@ -68,6 +73,7 @@ void sdl_renderer::start() {
         if (!surface_) fail("headless display");
         renderer_ = SDL_CreateSoftwareRenderer(surface_.get());
         if (!renderer_) fail("software renderer");
+        art_.shade_by_copies(true);
         return;
     }
 
@@ -97,6 +103,7 @@ void sdl_renderer::start() {
     // Web pages run the game on one thread: there are no workers to rasterise ahead.
     art_.make_frames_ahead(true);
 #endif
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) art_.shade_by_copies(true);
     const Uint32 display_format = SDL_GetWindowPixelFormat(window_);
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && display_format != SDL_PIXELFORMAT_ARGB8888 &&
         display_format != SDL_PIXELFORMAT_UNKNOWN)
@@ -141,14 +148,22 @@ void sdl_renderer::drop_textures() {
 // Splash frames that this frame of the game does not show are let go, whether or not the frame
 // is ever drawn.
 void sdl_renderer::frame_finished(const recorded_frame& frame) {
+    const pixel_size size = output_size();
+    art_.set_idle_budget(static_cast<std::size_t>(idle_art_displays) *
+                         static_cast<std::size_t>(std::max(0, size.w)) *
+                         static_cast<std::size_t>(std::max(0, size.h)) * 4);
     art_.begin_frame();
-    for (const draw_call& c : frame.calls)
-        if (c.what == draw_call::type::sprite) art_.mark_drawn(c.id);
+    text_.begin_frame();
+    for (const draw_call& c : frame.calls) {
+        if (c.what == draw_call::type::sprite) art_.mark_drawn(c.id, c.shade < 1);
+        if (c.what == draw_call::type::text) text_.mark_used(c.id, c.text);
+    }
     art_.end_frame();
+    text_.end_frame();
 }
 
 void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop) {
-    text_.begin_pass();
+    art_.begin_pass();
     // The whole display takes the screen's colour, so the letterbox bars match the screen.
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -160,39 +175,49 @@ void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop) {
                         static_cast<int>(std::lround(m.camera.w * m.scale)),
                         static_cast<int>(std::lround(m.camera.h * m.scale))};
     if (view.w > 0 && view.h > 0) SDL_RenderSetClipRect(renderer_, &view);
+    whole_display_visible();
+    if (view.w > 0 && view.h > 0) art_.set_visible(view);
+}
+
+void sdl_renderer::whole_display_visible() {
+    const pixel_size size = output_size();
+    art_.set_visible({0, 0, size.w, size.h});
 }
 
 void sdl_renderer::end_drawing() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
-    text_.end_pass();
 }
 
 void sdl_renderer::draw(const recorded_frame& frame) {
     const view_mapping& m = frame.mapping;
     const double s = scale(&m);
-    begin_drawing(m, frame.backdrop);
+    begin_drawing(m, sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade)));
     for (std::size_t i = first_visible_call(frame); i < frame.calls.size(); ++i) {
         const draw_call& c = frame.calls[i];
+        const Uint8 shade = sdl_detail::to_byte(c.shade);
         switch (c.what) {
             case draw_call::type::sprite:
-                art_.draw(renderer_, m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha);
+                art_.draw(renderer_, m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha, shade);
                 break;
             case draw_call::type::rect:
-                fill_rect(m, c);
+            case draw_call::type::darken:
+                fill_rect(m, c, sdl_detail::shaded(c.c, shade));
                 break;
             case draw_call::type::text:
-                text_.draw(renderer_, m, s, c.id, c.text, c.x, c.y, c.c, c.alpha, c.scale);
+                text_.draw(renderer_, m, s, c.id, c.text, c.x, c.y, sdl_detail::shaded(c.c, shade),
+                           c.alpha, c.scale);
                 break;
             case draw_call::type::whole_display:
                 SDL_RenderSetClipRect(renderer_, nullptr);
+                whole_display_visible();
                 break;
         }
     }
     end_drawing();
 }
 
-void sdl_renderer::fill_rect(const view_mapping& m, const draw_call& c) {
+void sdl_renderer::fill_rect(const view_mapping& m, const draw_call& c, colour paint) {
     const Uint8 a = sdl_detail::to_byte(c.alpha);
     if (a == 0) return;
     // An opaque fill simply replaces what is under it, which costs far less than blending.
@@ -205,7 +230,7 @@ void sdl_renderer::fill_rect(const view_mapping& m, const draw_call& c) {
     if (right <= left || bottom <= top) return;
     const SDL_FRect r{static_cast<float>(left), static_cast<float>(top),
                       static_cast<float>(right - left), static_cast<float>(bottom - top)};
-    SDL_SetRenderDrawColor(renderer_, c.c.r, c.c.g, c.c.b, a);
+    SDL_SetRenderDrawColor(renderer_, paint.r, paint.g, paint.b, a);
     SDL_RenderFillRectF(renderer_, &r);
 }
 

@@ -29,6 +29,7 @@ public:
     void frame_finished(const recorded_frame& frame) override;
     void draw(const recorded_frame& frame) override;
     void show() override;
+    bool provisional() const override { return art_.stood_in(); }
     bool save_png(const std::string& path) override;
 
     void load(const asset_table& assets);
@@ -50,12 +51,14 @@ public:
     long long text_rasterisations() const { return text_.rasterisations(); }
     int cached_text_lines() const { return static_cast<int>(text_.cached_lines()); }
     int sprite_textures(int sprite) const { return art_.live_textures(sprite); }
+    std::size_t idle_art_bytes() const { return art_.idle_bytes(); }
 
 private:
     void start();
     void begin_drawing(const view_mapping& m, colour backdrop);
-    void fill_rect(const view_mapping& m, const draw_call& c);
+    void fill_rect(const view_mapping& m, const draw_call& c, colour paint);
     void end_drawing();
+    void whole_display_visible();
 
     sdl_options options_;
     Uint32 sdl_flags_ = 0;

@@ -10,8 +10,9 @@ namespace blokkelo::sdl_detail {
 
 namespace {
 
-// Lines not drawn for this many passes leave the cache; the cache is swept this often.
-constexpr long long text_keep_passes = 180;
+// Lines no frame of the game has shown for this many frames leave the cache (a screen left
+// behind lets go of its texts three seconds later); the cache is swept this often.
+constexpr long long text_keep_frames = 180;
 constexpr long long text_sweep_every = 60;
 constexpr std::size_t text_cache_limit = 1500;
 constexpr std::size_t width_cache_limit = 4096;
@@ -140,19 +141,23 @@ void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double 
         it = f->lines.emplace(std::move(line), std::move(entry)).first;
     }
     text_line& entry = it->second;
-    entry.last_used = pass_;
+    entry.last_used = frame_;
     if (!entry.texture) return;
     // A spaced line's room is shared out at its two ends.
     double left = mapping.to_display_x(x) + letters_in(text) * spacing_pixels(*f) / 2.0;
     double top = mapping.to_display_y(y);
-    if (near_one(extra)) {
-        left = std::round(left);
-        top = std::round(top);
+    // Less than half a pixel larger or smaller (a pop-in settles just past 1): pixel for pixel,
+    // centred where the scaled line would be.
+    const bool unscaled =
+        same_size(entry.w * extra, entry.w) && same_size(entry.h * extra, entry.h);
+    if (unscaled) {
+        left = std::round(left + (entry.w * extra - entry.w) / 2);
+        top = std::round(top + (entry.h * extra - entry.h) / 2);
     }
     SDL_Texture* t = entry.texture.get();
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, a);
-    if (near_one(extra) && !entry.spans.empty()) {
+    if (unscaled && !entry.spans.empty()) {
         // Pixel for pixel, only where the line has ink: the space between the letters and
         // above and below them costs nothing.
         draw_spans(renderer, t, nullptr, entry.spans, static_cast<int>(left), static_cast<int>(top),
@@ -171,17 +176,24 @@ std::size_t sdl_text::cached_lines() const {
     return n;
 }
 
-// Lines unused for a while leave the cache; if it is still too big, all but this pass's.
-void sdl_text::end_pass() {
+void sdl_text::mark_used(int font, std::string_view text) {
+    if (font < 0 || static_cast<std::size_t>(font) >= fonts_.size()) return;
+    font_slot& f = fonts_[static_cast<std::size_t>(font)];
+    auto it = f.lines.find(text);
+    if (it != f.lines.end()) it->second.last_used = frame_;
+}
+
+// Lines unused for a while leave the cache; if it is still too big, all but this frame's.
+void sdl_text::end_frame() {
     const bool full = cached_lines() > text_cache_limit;
-    if (!full && pass_ % text_sweep_every != 0) return;
+    if (!full && frame_ % text_sweep_every != 0) return;
     for (font_slot& f : fonts_)
         std::erase_if(f.lines, [&](const auto& kv) {
-            return pass_ - kv.second.last_used > text_keep_passes;
+            return frame_ - kv.second.last_used > text_keep_frames;
         });
     if (cached_lines() > text_cache_limit)
         for (font_slot& f : fonts_)
-            std::erase_if(f.lines, [&](const auto& kv) { return kv.second.last_used != pass_; });
+            std::erase_if(f.lines, [&](const auto& kv) { return kv.second.last_used != frame_; });
 }
 
 }  // namespace blokkelo::sdl_detail

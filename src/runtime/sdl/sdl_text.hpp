@@ -15,7 +15,7 @@ namespace blokkelo::sdl_detail {
 
 // A font is opened at the pixel size the display scale gives it, and opened again at a new size
 // when the scale changes. Each line of text is rendered once, white, into a texture that every
-// draw tints and stretches; lines not drawn for a while leave the cache.
+// draw tints and stretches; lines no frame has shown for a while leave the cache.
 class sdl_text {
 public:
     void load(const std::vector<font_def>& fonts, std::string font_dir);
@@ -25,11 +25,13 @@ public:
     double width(int font, std::string_view text, double scale);
     double line_height(int font, double scale);
 
-    // One drawing pass over the display (a shown frame, or a recorded one replayed).
-    void begin_pass() { ++pass_; }
+    // Around every frame of the game, drawn or only recorded: the frame's lines are marked used,
+    // and lines no frame has shown for a while are let go.
+    void begin_frame() { ++frame_; }
+    void mark_used(int font, std::string_view text);
+    void end_frame();
     void draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int font,
               std::string_view text, double x, double y, colour c, double alpha, double extra);
-    void end_pass();
 
     void drop_textures();
     long long rasterisations() const { return rasterised_; }
@@ -59,7 +61,7 @@ private:
     std::vector<font_slot> fonts_;
     std::string dir_;
     std::set<int> reported_;
-    long long pass_ = 0;
+    long long frame_ = 0;
     long long rasterised_ = 0;
 };
 

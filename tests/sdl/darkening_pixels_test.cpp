@@ -1,0 +1,207 @@
+// A darkening folded into the frame paints the pixels a blended one paints, within a step, on
+// SDL's software renderer in a window: the gate, the success popup, the overlay over the popup
+// and a letterboxed window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/install.hpp"
+#include "dummy_window.hpp"
+#include "game/globals.hpp"
+#include "game/screen_names.hpp"
+#include "puzzle/catalogue.hpp"
+#include "puzzle/explanation.hpp"
+#include "puzzle/popup_gehaald.hpp"
+#include "puzzle/vierkant.hpp"
+#include "runtime/recorded_frame.hpp"
+#include "runtime/sdl/sdl_backend.hpp"
+#include "runtime/sdl/sdl_renderer.hpp"
+#include "runtime/world.hpp"
+#include "screens/menu.hpp"
+#include "screens/parental_gate.hpp"
+
+namespace blokkelo {
+namespace {
+
+// A saved picture's pixels, RGBA byte by byte.
+struct picture {
+    int w = 0, h = 0;
+    std::vector<Uint8> rgba;
+};
+
+picture load(const std::string& path) {
+    picture p;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (loaded == nullptr) return p;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    p.w = rgba->w;
+    p.h = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        p.rgba.insert(p.rgba.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return p;
+}
+
+struct scene_case {
+    const char* name;
+    int window_w, window_h;  // the window the frame is drawn in, after start-up
+    std::function<void(world&)> bring;
+};
+
+void PrintTo(const scene_case& c, std::ostream* os) { *os << c.name; }
+
+// The game in a small window, every screen reached as a player reaches it.
+class darkening_pixels : public test_support::dummy_window_test,
+                         public ::testing::WithParamInterface<scene_case> {
+protected:
+    darkening_pixels() : b(window()), w(b) {
+        w.log().set_sink(nullptr);
+        w.set_platform(platform::windows);
+        w.set_data_dir(::testing::TempDir());
+        install_game(w);
+        w.step();  // start-up fits the views to the display and sizes the window
+    }
+    static sdl_options window() {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        sdl_options o = small_window();
+        o.window_w = 960;
+        o.window_h = 540;
+        return o;
+    }
+    // Draws `frame` and reads back what the window shows.
+    picture drawn(const recorded_frame& frame, const std::string& name) {
+        // Each test runs in a process of its own, side by side with the others.
+        const std::string path = ::testing::TempDir() + "darkening_" + GetParam().name + "_" +
+                                 name + "_" + std::to_string(::getpid()) + ".png";
+        b.renderer().draw(frame);
+        EXPECT_TRUE(b.renderer().save_png(path));
+        picture p = load(path);
+        std::remove(path.c_str());
+        return p;
+    }
+
+    sdl_backend b;
+    world w;
+};
+
+void tap(world& w, const entity& e) {
+    const view_mapping m = w.mapping();
+    w.raw_input().push(input::event::down(m.to_display_x(e.x), m.to_display_y(e.y)));
+    for (int i = 0; i < 2; ++i) w.step();
+    w.raw_input().push(input::event::up());
+    for (int i = 0; i < 2; ++i) w.step();
+}
+
+void solved_board(world& w) {
+    globals(w).puzzel = 2;
+    w.goto_screen(screen::rm_game);
+    w.step();
+    w.each<vierkant>([](vierkant& v) { v.set = board_bit(3, v.idd) ? 1 : 0; });
+    for (int i = 0; i < 24 && !w.exists<popup_gehaald>(); ++i) w.step();
+    ASSERT_TRUE(w.exists<popup_gehaald>()) << "the solved board opens no popup";
+}
+
+TEST_P(darkening_pixels, matches_the_darkening_blended_over_the_display) {
+    const scene_case& s = GetParam();
+    b.fold_darkening(false);
+    b.set_window_size(s.window_w, s.window_h);
+    s.bring(w);
+    ASSERT_EQ(b.display_width(), s.window_w);
+    ASSERT_EQ(b.display_height(), s.window_h);
+    ASSERT_NE(b.presentation().current(), nullptr);
+    const recorded_frame blended = *b.presentation().current();
+    ASSERT_TRUE(std::any_of(blended.calls.begin(), blended.calls.end(), [](const draw_call& c) {
+        return c.what == draw_call::type::darken;
+    })) << "the scene darkens nothing";
+
+    recorded_frame folded = blended;
+    fold_darkenings(folded);
+    recorded_frame bright = blended;
+    std::erase_if(bright.calls,
+                  [](const draw_call& c) { return c.what == draw_call::type::darken; });
+
+    const picture want = drawn(blended, "blended");
+    const picture got = drawn(folded, "folded");
+    const picture undimmed = drawn(bright, "bright");
+    ASSERT_EQ(want.w, s.window_w);
+    ASSERT_EQ(got.rgba.size(), want.rgba.size());
+    int worst = 0;
+    std::size_t worst_at = 0, off = 0, beyond_a_step = 0, channels = 0;
+    long long darker = 0;
+    for (std::size_t i = 0; i < want.rgba.size(); ++i) {
+        if (i % 4 == 3) continue;  // alpha: opaque in both
+        ++channels;
+        const int d = std::abs(int{want.rgba[i]} - int{got.rgba[i]});
+        if (d > 0) ++off;
+        if (d > 1) ++beyond_a_step;
+        if (d > worst) {
+            worst = d;
+            worst_at = i / 4;
+        }
+        darker += undimmed.rgba[i] - want.rgba[i];
+    }
+    const std::string where =
+        " (worst at pixel (" + std::to_string(worst_at % static_cast<std::size_t>(want.w)) + ", " +
+        std::to_string(worst_at / static_cast<std::size_t>(want.w)) + "); " + std::to_string(off) +
+        " of " + std::to_string(channels) + " channels differ at all, " +
+        std::to_string(beyond_a_step) + " by more than a step)";
+    // Blending rounds each part down to whole steps, so a partly covered pixel shaded before it
+    // is blended cannot always land where darkening it afterwards lands: for some backgrounds
+    // every shade of it is two steps off. Such pixels are rare, and never further off.
+    EXPECT_LE(worst, 2) << "the folded frame is visibly off" << where;
+    EXPECT_LE(beyond_a_step * 5000, channels)
+        << "more than one channel in 5000 off by two" << where;
+    // Both pictures must really be darker than the frame without its darkenings, or the test
+    // compares two bright pictures.
+    const double mean_drop = static_cast<double>(darker) / static_cast<double>(channels);
+    EXPECT_GT(mean_drop, 15) << "the blended picture is hardly darker than the bright one";
+    // The bars beside the view: the top left pixel lies in one where the window is letterboxed.
+    if (s.window_h * 16 != s.window_w * 9) {
+        EXPECT_LT(want.rgba[0], undimmed.rgba[0]) << "the bars stay bright";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(scenes, darkening_pixels,
+                         ::testing::Values(scene_case{"the_parental_gate_over_the_menu", 960, 540,
+                                                      [](world& w) {
+                                                          w.goto_screen(screen::rm_menu);
+                                                          for (int i = 0; i < 10; ++i) w.step();
+                                                          tap(w, *w.first<but_taal>());
+                                                          for (int i = 0; i < 8; ++i)
+                                                              w.step();  // mid pop-in
+                                                          ASSERT_TRUE(w.exists<parental_gate>());
+                                                      }},
+                                           scene_case{"the_success_popup_mid_pop_in", 960, 540,
+                                                      [](world& w) {
+                                                          solved_board(w);
+                                                          for (int i = 0; i < 15; ++i) w.step();
+                                                      }},
+                                           scene_case{"the_overlay_over_the_popup", 960, 540,
+                                                      [](world& w) {
+                                                          solved_board(w);
+                                                          for (int i = 0; i < 60; ++i) w.step();
+                                                          tap(w, *w.first<but_help>());
+                                                          for (int i = 0; i < 60; ++i) w.step();
+                                                          ASSERT_TRUE(w.exists<tut>());
+                                                      }},
+                                           scene_case{"the_popup_in_a_letterboxed_window", 720, 540,
+                                                      [](world& w) {
+                                                          solved_board(w);
+                                                          for (int i = 0; i < 60; ++i) w.step();
+                                                      }}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace blokkelo
