@@ -1,6 +1,7 @@
 // The game's SVG art as textures at the display's pixel size (private to the SDL side).
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -127,7 +128,7 @@ private:
     Uint32 solid_format_ = 0;
     bool shade_copies_ = false;
     bool stood_in_ = false;
-    std::size_t idle_budget_ = std::size_t{1} << 40;
+    std::size_t idle_budget_ = std::numeric_limits<std::size_t>::max();  // until the display says
     SDL_Rect visible_{0, 0, 1 << 20, 1 << 20};
     frame_prefetch prefetch_;  // last: its workers stop before the rest goes
 };
