@@ -68,6 +68,7 @@ bench: build
 	./$(BUILD)/frame_bench || status=1; \
 	./$(BUILD)/redraw_bench || status=1; \
 	./$(BUILD)/first_frame_bench || status=1; \
+	./$(BUILD)/startup_bench || status=1; \
 	exit $$status
 
 format:

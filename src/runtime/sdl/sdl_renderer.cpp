@@ -3,7 +3,12 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <stdexcept>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 #include "runtime/sdl/sdl_icon.hpp"
 #include "runtime/sdl/sdl_png.hpp"
@@ -82,6 +87,15 @@ void sdl_renderer::start() {
                          std::max(1, options_.window_w), std::max(1, options_.window_h),
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail("window");
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    // A benchmark that times the start-up hands the game a pipe, by its number, to hear of the
+    // first frame on show; a player's run has none and writes nothing.
+    if (const char* fd = SDL_getenv("BLOKKELO_FIRST_PRESENT_FD")) {
+        char* end = nullptr;
+        const long n = std::strtol(fd, &end, 10);
+        if (end != fd && *end == '\0' && n > 2 && n < 1024) first_present_fd_ = static_cast<int>(n);
+    }
+#endif
 #ifndef __EMSCRIPTEN__
     // A page has no window icon of its own: the browser shows the page's.
     window_icon_pixels_ = set_window_icon(window_, options_.window_icon_svg);
@@ -235,7 +249,15 @@ void sdl_renderer::fill_rect(const view_mapping& m, const draw_call& c, colour p
 }
 
 void sdl_renderer::show() {
-    if (window_) SDL_RenderPresent(renderer_);
+    if (!window_) return;
+    SDL_RenderPresent(renderer_);
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    if (first_present_fd_ >= 0) {
+        const char mark = '\n';
+        [[maybe_unused]] const auto written = ::write(first_present_fd_, &mark, 1);
+        first_present_fd_ = -1;
+    }
+#endif
 }
 
 // Headless, the off-screen display is the picture; a window's is read back from its back

@@ -71,6 +71,8 @@ private:
     sdl_detail::surface_ptr surface_;  // the headless display
     bool vsync_paces_ = false;
     int window_icon_pixels_ = 0;
+    // Where a start-up benchmark that asked for it hears of the first frame on show; -1: nowhere.
+    int first_present_fd_ = -1;
 
     sdl_detail::sdl_art art_;
     sdl_detail::sdl_text text_;
