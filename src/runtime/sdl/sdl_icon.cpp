@@ -34,21 +34,14 @@ sdl_detail::surface_ptr rasterise_svg(std::string_view svg, int w, int h, std::s
     return converted;
 }
 
-sdl_detail::surface_ptr window_icon_picture(std::string_view svg) {
-    std::string error;
-    return rasterise_svg(svg, window_icon_pixels, window_icon_pixels, error);
-}
-
 int set_window_icon(SDL_Window* window, std::string_view svg) {
     if (window == nullptr) return 0;
-    const sdl_detail::surface_ptr icon = window_icon_picture(svg);
-    return set_window_icon(window, icon.get());
-}
-
-int set_window_icon(SDL_Window* window, SDL_Surface* icon) {
-    if (window == nullptr || icon == nullptr) return 0;
+    std::string error;
+    const sdl_detail::surface_ptr icon =
+        rasterise_svg(svg, window_icon_pixels, window_icon_pixels, error);
+    if (!icon) return 0;
     // SDL keeps its own copy for the window: this one may go.
-    SDL_SetWindowIcon(window, icon);
+    SDL_SetWindowIcon(window, icon.get());
     return icon->w;
 }
 

@@ -22,11 +22,4 @@ sdl_detail::surface_ptr rasterise_svg(std::string_view svg, int w, int h, std::s
 // 0 (the desktop's default icon stays) when there is no window or the SVG cannot be drawn.
 int set_window_icon(SDL_Window* window, std::string_view svg);
 
-// Gives `window` the icon already drawn (see window_icon_picture); the same answer.
-int set_window_icon(SDL_Window* window, SDL_Surface* icon);
-
-// The window icon drawn from `svg`, at window_icon_pixels a side; null when it cannot be.
-// Safe on any thread, so it can be drawn while SDL starts.
-sdl_detail::surface_ptr window_icon_picture(std::string_view svg);
-
 }  // namespace blokkelo

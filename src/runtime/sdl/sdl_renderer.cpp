@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
-#include <future>
 #include <stdexcept>
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
@@ -57,13 +56,6 @@ sdl_renderer::~sdl_renderer() {
 }
 
 void sdl_renderer::start() {
-#ifndef __EMSCRIPTEN__
-    // The window's icon is drawn on a thread of its own while SDL starts and the window opens.
-    std::future<sdl_detail::surface_ptr> icon;
-    if (!options_.headless && !options_.window_icon_svg.empty())
-        icon = std::async(std::launch::async,
-                          [svg = options_.window_icon_svg] { return window_icon_picture(svg); });
-#endif
     if (options_.headless) {
         if (SDL_Init(0) != 0) fail("SDL_Init");
     } else {
@@ -104,6 +96,10 @@ void sdl_renderer::start() {
         if (end != fd && *end == '\0' && n > 2 && n < 1024) first_present_fd_ = static_cast<int>(n);
     }
 #endif
+#ifndef __EMSCRIPTEN__
+    // A page has no window icon of its own: the browser shows the page's.
+    window_icon_pixels_ = set_window_icon(window_, options_.window_icon_svg);
+#endif
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -126,11 +122,6 @@ void sdl_renderer::start() {
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && display_format != SDL_PIXELFORMAT_ARGB8888 &&
         display_format != SDL_PIXELFORMAT_UNKNOWN)
         art_.copy_solid_parts_as(display_format);
-#ifndef __EMSCRIPTEN__
-    // A page has no window icon of its own: the browser shows the page's. The icon was drawn
-    // while the window and its renderer were made.
-    if (icon.valid()) window_icon_pixels_ = set_window_icon(window_, icon.get().get());
-#endif
 }
 
 pixel_size sdl_renderer::output_size() const {
