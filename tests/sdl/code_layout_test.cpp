@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -208,7 +209,9 @@ private:
 // Blank counts are drawn on the panel's own ground, read from the drawn frame just above each
 // line's digits; coloured counts on their chips.
 TEST_P(code_layout, every_count_reads_against_what_it_is_drawn_on) {
-    const std::string shot = ::testing::TempDir() + "code_ground.png";
+    // Named by screen and process: the board and the tutorial run side by side under ctest.
+    const std::string shot = ::testing::TempDir() + "code_ground_" + GetParam().name + "_" +
+                             std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(backend.save_png(shot));
     frame_picture frame(shot);
     ASSERT_TRUE(frame.loaded()) << IMG_GetError();
@@ -251,7 +254,8 @@ TEST(code_frames, a_steady_frame_rasterises_no_text) {
     w.set_data_dir(::testing::TempDir());
     install_game(w);
     w.goto_screen(screen::rm_game);
-    const std::string shot = ::testing::TempDir() + "steady_frame.png";
+    const std::string shot =
+        ::testing::TempDir() + "steady_frame_" + std::to_string(::getpid()) + ".png";
     auto frame = [&] {
         w.step();
         ASSERT_TRUE(backend.save_png(shot));
