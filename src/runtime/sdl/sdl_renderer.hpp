@@ -71,8 +71,10 @@ private:
     sdl_detail::surface_ptr surface_;  // the headless display
     bool vsync_paces_ = false;
     int window_icon_pixels_ = 0;
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
     // Where a start-up benchmark that asked for it hears of the first frame on show; -1: nowhere.
     int first_present_fd_ = -1;
+#endif
 
     sdl_detail::sdl_art art_;
     sdl_detail::sdl_text text_;
