@@ -9,11 +9,14 @@
 #include "app/install.hpp"
 #include "game/art.hpp"
 #include "game/screen_names.hpp"
+#include "png_pixel.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/world.hpp"
 
 namespace blokkelo {
 namespace {
+
+using test_support::png_pixel;
 
 sdl_options headless(int w, int h) {
     sdl_options o;
@@ -22,19 +25,6 @@ sdl_options headless(int w, int h) {
     o.display_h = h;
     o.asset_dir = BLOKKELO_ASSET_DIR;
     return o;
-}
-
-// The colour of one pixel of a saved PNG.
-colour png_pixel(const std::string& path, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    EXPECT_NE(loaded, nullptr) << IMG_GetError();
-    if (loaded == nullptr) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-    const colour c{p[0], p[1], p[2]};
-    SDL_FreeSurface(rgba);
-    return c;
 }
 
 std::string show(colour c) {

@@ -13,6 +13,7 @@
 #include "dummy_window.hpp"
 #include "game/art.hpp"
 #include "game/screen_names.hpp"
+#include "png_pixel.hpp"
 #include "puzzle/tile_art.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/world.hpp"
@@ -21,21 +22,11 @@
 namespace blokkelo {
 namespace {
 
+using test_support::png_pixel;
+
 std::string flat_card(int) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\" "
            "viewBox=\"0 0 200 100\"><rect width=\"200\" height=\"100\" fill=\"#c83\"/></svg>";
-}
-
-colour pixel_at(const std::string& path, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    EXPECT_NE(loaded, nullptr) << IMG_GetError();
-    if (loaded == nullptr) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-    const colour c{p[0], p[1], p[2]};
-    SDL_FreeSurface(rgba);
-    return c;
 }
 
 // A sprite is tested against the display by its scaled box, before anything is rasterised.
@@ -146,7 +137,7 @@ TEST_F(selection_tiles, stand_in_as_plain_cards_until_the_workers_have_made_them
     const view_mapping m = w.mapping();
     const int cx = static_cast<int>(m.to_display_x(first.x));
     const int cy = static_cast<int>(m.to_display_y(first.y));
-    const colour stand_in = pixel_at(shot(), cx, cy);
+    const colour stand_in = png_pixel(shot(), cx, cy);
     EXPECT_EQ(stand_in, tile_card_paper) << "no plain card where the first tile stands";
 
     // The workers take real time: the game runs frames until the tiles in view are made.
@@ -154,7 +145,7 @@ TEST_F(selection_tiles, stand_in_as_plain_cards_until_the_workers_have_made_them
     ASSERT_GT(seen, 0);
     for (int i = 0; i < 2'000'000 && b.sprite_textures(spr_but_menu2) < seen; ++i) w.step();
     EXPECT_GE(b.sprite_textures(spr_but_menu2), seen);
-    EXPECT_NE(pixel_at(shot(), cx, cy), tile_card_paper) << "the tile's picture never came";
+    EXPECT_NE(png_pixel(shot(), cx, cy), tile_card_paper) << "the tile's picture never came";
     for (int i = 0; i < 120; ++i) w.step();  // time for the tiles near the view
     EXPECT_LE(b.sprite_textures(spr_but_menu2), tiles_within(1))
         << "tiles far from the view were made";
