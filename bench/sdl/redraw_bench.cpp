@@ -20,6 +20,7 @@
 #include "game/files.hpp"
 #include "game/globals.hpp"
 #include "game/screen_names.hpp"
+#include "median.hpp"
 #include "puzzle/catalogue.hpp"
 #include "puzzle/explanation.hpp"
 #include "puzzle/game_control.hpp"
@@ -34,6 +35,8 @@
 #include "ui/smoothview.hpp"
 
 namespace {
+
+using blokkelo::bench::median;
 
 using namespace blokkelo;
 
@@ -269,12 +272,6 @@ public:
     std::map<std::string, std::string> failed;
     std::map<std::string, double> bare_us;  // by display size
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 }  // namespace
 

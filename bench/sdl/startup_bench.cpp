@@ -23,9 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "median.hpp"
+
 extern char** environ;
 
 namespace {
+
+using blokkelo::bench::median;
 
 using clock_type = std::chrono::steady_clock;
 
@@ -91,12 +95,6 @@ std::optional<double> time_to_first_present(const std::vector<std::string>& comm
     }
     ::close(pipe_fds[0]);
     return ms;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
