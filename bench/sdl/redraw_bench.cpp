@@ -206,7 +206,8 @@ void bare_frame(sdl_backend& b) {
 }
 
 // Each turn times one redraw and, beside it, one bare frame, so that the ratio holds even when
-// the machine's speed drifts during the run.
+// the machine's speed drifts during the run; the ratio is of the middle turns' times, which the
+// turns another program on the machine slows down do not move.
 void redraw(benchmark::State& state, const scene_def& def, display_size size) {
     scene s(def, size);
     sdl_backend& b = window();
@@ -219,8 +220,7 @@ void redraw(benchmark::State& state, const scene_def& def, display_size size) {
         return;
     }
     using clock = std::chrono::steady_clock;
-    double redraw_seconds = 0;
-    double bare_seconds = 0;
+    std::vector<double> redraw_seconds, bare_seconds;
     const long long before = b.presented_frames();
     const double view_x = s.w.view().x;
     bool moved = false;
@@ -237,14 +237,15 @@ void redraw(benchmark::State& state, const scene_def& def, display_size size) {
         }
         const auto t2 = clock::now();
         moved = moved || s.w.view().x != view_x;
-        bare_seconds += std::chrono::duration<double>(t1 - t0).count();
-        redraw_seconds += std::chrono::duration<double>(t2 - t1).count();
+        bare_seconds.push_back(std::chrono::duration<double>(t1 - t0).count());
+        redraw_seconds.push_back(std::chrono::duration<double>(t2 - t1).count());
         state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
     }
     if (b.presented_frames() - before != 2 * static_cast<long long>(state.iterations()))
         state.SkipWithError("a frame was not presented");
     if (def.moving && !moved) state.SkipWithError("the strip did not glide");
-    if (bare_seconds > 0) state.counters["bare_frames"] = redraw_seconds / bare_seconds;
+    if (!bare_seconds.empty() && median(bare_seconds) > 0)
+        state.counters["bare_frames"] = median(redraw_seconds) / median(bare_seconds);
 }
 
 std::string label(const scene_def& def, display_size size) {

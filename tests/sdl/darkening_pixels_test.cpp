@@ -15,6 +15,7 @@
 
 #include "app/install.hpp"
 #include "dummy_window.hpp"
+#include "png_pixel.hpp"
 #include "game/globals.hpp"
 #include "game/screen_names.hpp"
 #include "puzzle/catalogue.hpp"
@@ -31,28 +32,8 @@
 namespace blokkelo {
 namespace {
 
-// A saved picture's pixels, RGBA byte by byte.
-struct picture {
-    int w = 0, h = 0;
-    std::vector<Uint8> rgba;
-};
-
-picture load(const std::string& path) {
-    picture p;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    EXPECT_NE(loaded, nullptr) << IMG_GetError();
-    if (loaded == nullptr) return p;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    p.w = rgba->w;
-    p.h = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-        p.rgba.insert(p.rgba.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return p;
-}
+using picture = test_support::png_picture;
+using test_support::load_png;
 
 struct scene_case {
     const char* name;
@@ -87,7 +68,7 @@ protected:
                                  name + "_" + std::to_string(::getpid()) + ".png";
         b.renderer().draw(frame);
         EXPECT_TRUE(b.renderer().save_png(path));
-        picture p = load(path);
+        picture p = load_png(path);
         std::remove(path.c_str());
         return p;
     }

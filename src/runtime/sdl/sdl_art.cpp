@@ -26,6 +26,19 @@ texture_ptr texture_of(SDL_Renderer* renderer, SDL_Surface* img, bool lockable) 
     return texture_ptr(SDL_CreateTextureFromSurface(renderer, img));
 }
 
+// The picture's solid copy, one column wider when its width is even. SDL copies the rows of a
+// software texture with a loop of its own, eight bytes a step, whenever both row lengths in bytes
+// divide by eight, which takes several times as long as the C library's copy it uses otherwise;
+// the extra column is never drawn.
+texture_ptr solid_texture_of(SDL_Renderer* renderer, SDL_Surface* img) {
+    const int w = img->w % 2 == 0 ? img->w + 1 : img->w;
+    texture_ptr t(SDL_CreateTexture(renderer, img->format->format, SDL_TEXTUREACCESS_STREAMING, w,
+                                    img->h));
+    const SDL_Rect area{0, 0, img->w, img->h};
+    if (!t || SDL_UpdateTexture(t.get(), &area, img->pixels, img->pitch) != 0) return nullptr;
+    return t;
+}
+
 // Each byte of a pixel times m / 255, rounded down, exactly: what SDL's blending leaves of a
 // channel under a darkening of 255 - m. Two channels at a time, one in each 16-bit half: v * m
 // is at most 65025, and x + 1 + (x >> 8), which divides by 255 exactly, stays below 65536.
@@ -364,7 +377,7 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
                                        [](const coverage_span& c) { return c.opaque; });
     if (solid_format_ != 0 && any_solid) {
         surface_ptr same(SDL_ConvertSurfaceFormat(img, solid_format_, 0));
-        if (same) slot.solid = texture_of(renderer, same.get(), shade_copies_);
+        if (same) slot.solid = solid_texture_of(renderer, same.get());
         if (slot.solid) SDL_SetTextureBlendMode(slot.solid.get(), SDL_BLENDMODE_NONE);
     }
     slot.opaque = slot.spans.size() == 1 && slot.spans[0].opaque &&
@@ -426,9 +439,73 @@ void sdl_art::draw_stand_in(SDL_Renderer* renderer, const sprite_def& d, const S
     SDL_RenderFillRectF(renderer, &face);
 }
 
+// What a sprite drawn at (x, y) with these scales covers on the display, at its size in units.
+SDL_FRect sdl_art::box_of(const view_mapping& mapping, const sprite_def& d, double scale,
+                          double x, double y, double xs, double ys) {
+    const double x0 = mapping.to_display_x(x) - d.origin_x * scale * xs;
+    const double y0 = mapping.to_display_y(y) - d.origin_y * scale * ys;
+    const double x1 = x0 + d.width * scale * xs, y1 = y0 + d.height * scale * ys;
+    return {static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
+            static_cast<float>(std::abs(x1 - x0)), static_cast<float>(std::abs(y1 - y0))};
+}
+
+// Where a rasterised frame lands: by the texture's own pixels, so that unscaled art lands 1:1 on
+// the display.
+sdl_art::placement sdl_art::place(const view_mapping& mapping, const sprite_def& d,
+                                  const sprite_frame& slot, double x, double y, double xs,
+                                  double ys) {
+    placement p;
+    const double ppu = slot.pixels_per_unit;
+    p.left = mapping.to_display_x(x) - d.origin_x * ppu * xs;
+    p.top = mapping.to_display_y(y) - d.origin_y * ppu * ys;
+    p.right = p.left + slot.texture_w * xs;
+    p.bottom = p.top + slot.texture_h * ys;
+    if (p.right < p.left) {
+        std::swap(p.left, p.right);
+        p.flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (p.bottom < p.top) {
+        std::swap(p.top, p.bottom);
+        p.flip |= SDL_FLIP_VERTICAL;
+    }
+    // A scale that changes the picture's size by less than half a pixel (a pop-in settles just
+    // past 1) draws it pixel for pixel, centred where the scaled picture would be.
+    const bool unscaled = same_size(p.right - p.left, slot.texture_w) &&
+                          same_size(p.bottom - p.top, slot.texture_h);
+    if (unscaled) {
+        p.left = std::round((p.left + p.right - slot.texture_w) / 2);
+        p.top = std::round((p.top + p.bottom - slot.texture_h) / 2);
+        p.right = p.left + slot.texture_w;
+        p.bottom = p.top + slot.texture_h;
+    }
+    p.by_spans = p.flip == SDL_FLIP_NONE && unscaled && !slot.spans.empty();
+    return p;
+}
+
+const std::vector<coverage_span>* sdl_art::strips_at(const view_mapping& mapping, double scale,
+                                                     int sprite, int frame, double x, double y,
+                                                     double xs, double ys, const SDL_Rect& visible,
+                                                     SDL_Point& top_left) {
+    if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return nullptr;
+    const sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
+    const sprite_def& d = s.def;
+    // A stream sprite's frames make way for one another while a frame is drawn.
+    if (d.stream || s.frames.empty() || d.width <= 0 || d.height <= 0 || xs == 0 || ys == 0)
+        return nullptr;
+    frame = std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1);
+    const sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
+    if (slot.failed || !slot.texture || slot.w != to_pixels(d.width, scale) ||
+        slot.h != to_pixels(d.height, scale) || !overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0))
+        return nullptr;
+    const placement p = place(mapping, d, slot, x, y, xs, ys);
+    if (!p.by_spans) return nullptr;
+    top_left = {static_cast<int>(p.left), static_cast<int>(p.top)};
+    return &slot.spans;
+}
+
 void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
                    int frame, double x, double y, double xs, double ys, double alpha,
-                   Uint8 shade_by) {
+                   Uint8 shade_by, const std::span<const coverage_span>* seen) {
     if (!valid(sprite)) return;
     sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
     s.last_drawn = frame_;
@@ -444,12 +521,7 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
     const int h = to_pixels(d.height, scale);
     // What the picture covers on the display: art wholly outside what is seen is neither drawn
     // nor rasterised, and art made ahead is asked for while it is still near.
-    const double x0 = mapping.to_display_x(x) - d.origin_x * scale * xs;
-    const double y0 = mapping.to_display_y(y) - d.origin_y * scale * ys;
-    const double x1 = x0 + d.width * scale * xs, y1 = y0 + d.height * scale * ys;
-    const SDL_FRect box{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
-                        static_cast<float>(std::abs(x1 - x0)),
-                        static_cast<float>(std::abs(y1 - y0))};
+    const SDL_FRect box = box_of(mapping, d, scale, x, y, xs, ys);
     const bool ahead = ahead_ && d.made_ahead;
     const bool ready = slot.texture && slot.w == w && slot.h == h;
     if (!overlaps(box, visible_, 0)) {
@@ -458,6 +530,8 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
         return;
     }
     if (!ready) {
+        // Parts worked out for the frame before it was drawn belong to art that was ready then.
+        seen = nullptr;
         if (ahead) {
             if (!made_ahead(renderer, s, sprite, frame, w, h)) {
                 draw_stand_in(renderer, d, box, a, shade_by);
@@ -470,36 +544,11 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
     }
     if (!slot.texture) return;
 
-    // Place by the texture's own pixels so that unscaled art lands 1:1 on the display.
-    const double ppu = slot.pixels_per_unit;
-    double left = mapping.to_display_x(x) - d.origin_x * ppu * xs;
-    double top = mapping.to_display_y(y) - d.origin_y * ppu * ys;
-    double right = left + slot.texture_w * xs;
-    double bottom = top + slot.texture_h * ys;
-    int flip = SDL_FLIP_NONE;
-    if (right < left) {
-        std::swap(left, right);
-        flip |= SDL_FLIP_HORIZONTAL;
-    }
-    if (bottom < top) {
-        std::swap(top, bottom);
-        flip |= SDL_FLIP_VERTICAL;
-    }
-    // A scale that changes the picture's size by less than half a pixel (a pop-in settles just
-    // past 1) draws it pixel for pixel, centred where the scaled picture would be.
-    const bool unscaled =
-        same_size(right - left, slot.texture_w) && same_size(bottom - top, slot.texture_h);
-    if (unscaled) {
-        left = std::round((left + right - slot.texture_w) / 2);
-        top = std::round((top + bottom - slot.texture_h) / 2);
-        right = left + slot.texture_w;
-        bottom = top + slot.texture_h;
-    }
-    const bool by_spans = flip == SDL_FLIP_NONE && unscaled && !slot.spans.empty();
+    const placement p = place(mapping, d, slot, x, y, xs, ys);
     SDL_Texture* picture = slot.texture.get();
     SDL_Texture* solid = slot.solid.get();
     Uint8 tint = shade_by;
-    if (shade_by < 255 && shade_copies_ && shade(renderer, slot, shade_by, !by_spans)) {
+    if (shade_by < 255 && shade_copies_ && shade(renderer, slot, shade_by, !p.by_spans)) {
         picture = slot.shaded.picture.get();
         solid = slot.shaded.solid.get();
         tint = 255;
@@ -507,22 +556,24 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
     SDL_SetTextureAlphaMod(picture, a);
     SDL_SetTextureColorMod(picture, tint, tint, tint);
     if (solid) SDL_SetTextureColorMod(solid, tint, tint, tint);
-    if (by_spans) {
-        // Drawn pixel for pixel: only the painted strips are drawn, and the solid ones copied.
-        draw_spans(renderer, picture, solid, slot.spans, static_cast<int>(left),
-                   static_cast<int>(top), a);
+    if (p.by_spans) {
+        // Drawn pixel for pixel: only the painted strips are drawn, and the solid ones copied;
+        // of those, only what art drawn later leaves seen.
+        draw_spans(renderer, picture, solid,
+                   seen != nullptr ? *seen : std::span<const coverage_span>(slot.spans),
+                   static_cast<int>(p.left), static_cast<int>(p.top), a);
         return;
     }
-    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
-                        static_cast<float>(right - left), static_cast<float>(bottom - top)};
+    const SDL_FRect dst{static_cast<float>(p.left), static_cast<float>(p.top),
+                        static_cast<float>(p.right - p.left), static_cast<float>(p.bottom - p.top)};
     // A full-screen background is most of a frame's pixels: copied, not blended, when it can be.
     SDL_SetTextureBlendMode(picture,
                             slot.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (flip == SDL_FLIP_NONE)
+    if (p.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer, picture, nullptr, &dst);
     else
         SDL_RenderCopyExF(renderer, picture, nullptr, &dst, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+                          static_cast<SDL_RendererFlip>(p.flip));
 }
 
 }  // namespace blokkelo::sdl_detail

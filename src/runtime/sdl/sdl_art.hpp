@@ -28,10 +28,19 @@ public:
     // darkening over it or not.
     void mark_drawn(int sprite, bool shaded = false);
 
-    // `shade` multiplies the picture's colours (255: as drawn).
+    // `shade` multiplies the picture's colours (255: as drawn). `seen`, when given, are the
+    // parts of the picture's strips to draw, worked out from strips_at for this very call.
     void draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
               int frame, double x, double y, double xscale, double yscale, double alpha,
-              Uint8 shade = 255);
+              Uint8 shade = 255, const std::span<const coverage_span>* seen = nullptr);
+    // The strips a draw with these arguments will paint pixel for pixel, with the display pixel
+    // its top-left corner lands on, when what can be seen is `visible`: only for art rasterised
+    // at this size already and drawn unscaled and unflipped; null otherwise (then it is drawn
+    // whole, or not at all).
+    const std::vector<coverage_span>* strips_at(const view_mapping& mapping, double scale,
+                                                int sprite, int frame, double x, double y,
+                                                double xscale, double yscale,
+                                                const SDL_Rect& visible, SDL_Point& top_left);
 
     // A drawing pass begins: no stand-in drawn yet.
     void begin_pass() { stood_in_ = false; }
@@ -99,6 +108,15 @@ private:
         long long last_shaded = -1;  // ... under a darkening
     };
 
+    struct placement {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        int flip = SDL_FLIP_NONE;
+        bool by_spans = false;  // drawn pixel for pixel, strip by strip
+    };
+    static SDL_FRect box_of(const view_mapping& mapping, const sprite_def& d, double scale,
+                            double x, double y, double xs, double ys);
+    static placement place(const view_mapping& mapping, const sprite_def& d,
+                           const sprite_frame& slot, double x, double y, double xs, double ys);
     bool valid(int sprite);
     std::string path(const sprite_def& d, int frame) const;
     // The frame's SVG rasterised at w by h pixels; safe on any thread.

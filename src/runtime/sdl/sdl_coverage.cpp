@@ -21,6 +21,10 @@ std::vector<coverage_span> coverage_of(SDL_Surface* img, int band) {
     }
     if (SDL_MUSTLOCK(img) && SDL_LockSurface(img) != 0) return spans;
     std::vector<cover> column(static_cast<std::size_t>(img->w));
+    // The spans reaching down to the band being cut, in order of x: one alike just below such a
+    // span lengthens it, so that a card becomes a solid middle and partly covered edges, a few
+    // copies instead of a few in every band.
+    std::vector<std::size_t> above, reaching;
     for (int y0 = 0; y0 < img->h; y0 += band) {
         const int y1 = std::min(img->h, y0 + band);
         // Each column of the strip: empty, solid, or partly covered.
@@ -50,20 +54,34 @@ std::vector<coverage_span> coverage_of(SDL_Surface* img, int band) {
             x = e;
         }
         // Neighbouring columns alike become one span; empty ones are left out.
+        reaching.clear();
+        std::size_t k = 0;
         for (int x = 0; x < img->w;) {
             const cover c = column[static_cast<std::size_t>(x)];
             int e = x + 1;
             while (e < img->w && column[static_cast<std::size_t>(e)] == c) ++e;
-            if (c != cover::empty) spans.push_back({{x, y0, e - x, y1 - y0}, c == cover::solid});
+            if (c != cover::empty) {
+                const bool solid = c == cover::solid;
+                while (k < above.size() && spans[above[k]].area.x < x) ++k;
+                coverage_span* up = k < above.size() ? &spans[above[k]] : nullptr;
+                if (up != nullptr && up->area.x == x && up->area.w == e - x && up->opaque == solid) {
+                    up->area.h += y1 - y0;
+                    reaching.push_back(above[k]);
+                } else {
+                    reaching.push_back(spans.size());
+                    spans.push_back({{x, y0, e - x, y1 - y0}, solid});
+                }
+            }
             x = e;
         }
+        above.swap(reaching);
     }
     if (SDL_MUSTLOCK(img)) SDL_UnlockSurface(img);
     return spans;
 }
 
 void draw_spans(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Texture* solid,
-                const std::vector<coverage_span>& spans, int left, int top, Uint8 alpha) {
+                std::span<const coverage_span> spans, int left, int top, Uint8 alpha) {
     for (const coverage_span& span : spans) {
         const SDL_Rect to{left + span.area.x, top + span.area.y, span.area.w, span.area.h};
         const bool copy = span.opaque && alpha == 255;

@@ -69,7 +69,13 @@ inline bool overlaps(const SDL_FRect& box, const SDL_Rect& area, int margins) {
            box.y + box.h > static_cast<float>(area.y) - my;
 }
 
-// A picture of `pixels` drawn `drawn` pixels wide looks the same drawn pixel for pixel.
-inline bool same_size(double drawn, int pixels) { return std::abs(drawn - pixels) < 0.5; }
+// A picture of `pixels` drawn `drawn` pixels wide looks the same drawn pixel for pixel: within
+// half a pixel, or within a tenth of a percent, where a pop-in that rests a hair past its size
+// would stretch a picture the width of the display by a pixel or two, blending every pixel of it
+// in every frame for a difference no eye can see.
+inline bool same_size(double drawn, int pixels) {
+    const double off = std::abs(drawn - pixels);
+    return off < 0.5 || off < 0.001 * pixels;
+}
 
 }  // namespace blokkelo::sdl_detail

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,7 +40,7 @@ std::vector<coverage_span> coverage_of(SDL_Surface* surface, int band = 16);
 // full alpha the solid strips are copied (from `solid`, the picture in the display's own format,
 // when there is one), the others blended.
 void draw_spans(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Texture* solid,
-                const std::vector<coverage_span>& spans, int left, int top, Uint8 alpha);
+                std::span<const coverage_span> spans, int left, int top, Uint8 alpha);
 
 // A splash frame costs more to rasterise than a frame lasts. While one frame is on show, the
 // next few are made on worker threads, so the animation keeps its pace; only the frames asked

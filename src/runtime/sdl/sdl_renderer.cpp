@@ -36,7 +36,27 @@ std::size_t first_visible_call(const recorded_frame& f) {
     return i;
 }
 
+// The whole display of `m`'s view, in display pixels.
+SDL_Rect view_on_display(const view_mapping& m) {
+    return {static_cast<int>(std::lround(m.offset_x)), static_cast<int>(std::lround(m.offset_y)),
+            static_cast<int>(std::lround(m.camera.w * m.scale)),
+            static_cast<int>(std::lround(m.camera.h * m.scale))};
+}
+
+// A fill's pixels: edges on whole pixels, so that neighbouring rectangles meet without seams.
+SDL_Rect fill_on_display(const view_mapping& m, const draw_call& c) {
+    const double left = std::round(m.to_display_x(std::min(c.x, c.x2)));
+    const double right = std::round(m.to_display_x(std::max(c.x, c.x2)));
+    const double top = std::round(m.to_display_y(std::min(c.y, c.y2)));
+    const double bottom = std::round(m.to_display_y(std::max(c.y, c.y2)));
+    if (right <= left || bottom <= top) return {0, 0, 0, 0};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
+}
+
 }  // namespace
+
+using sdl_detail::common_part;
 
 sdl_renderer::sdl_renderer(const sdl_options& options) : options_(options) { start(); }
 
@@ -66,6 +86,11 @@ void sdl_renderer::start() {
         if (SDL_InitSubSystem(sdl_flags_) != 0) fail("SDL video");
     }
     sdl_started_ = true;
+    // Draw calls wait in SDL's queue and run together when the frame is shown. Without this,
+    // asking for a renderer by name (the software one) runs every copy the moment it is made,
+    // each paying to set the whole drawing state again: a board of a hundred squares drawn
+    // strip by strip pays that a thousand times a frame.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (TTF_Init() != 0) fail("TTF_Init");
     ttf_started_ = true;
     IMG_Init(IMG_INIT_PNG);
@@ -79,6 +104,7 @@ void sdl_renderer::start() {
         renderer_ = SDL_CreateSoftwareRenderer(surface_.get());
         if (!renderer_) fail("software renderer");
         art_.shade_by_copies(true);
+        hide_covered_ = true;
         return;
     }
 
@@ -117,7 +143,10 @@ void sdl_renderer::start() {
     // Web pages run the game on one thread: there are no workers to rasterise ahead.
     art_.make_frames_ahead(true);
 #endif
-    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) art_.shade_by_copies(true);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        art_.shade_by_copies(true);
+        hide_covered_ = true;
+    }
     const Uint32 display_format = SDL_GetWindowPixelFormat(window_);
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && display_format != SDL_PIXELFORMAT_ARGB8888 &&
         display_format != SDL_PIXELFORMAT_UNKNOWN)
@@ -176,21 +205,79 @@ void sdl_renderer::frame_finished(const recorded_frame& frame) {
     text_.end_frame();
 }
 
-void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop) {
+void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop, bool planned) {
     art_.begin_pass();
-    // The whole display takes the screen's colour, so the letterbox bars match the screen.
+    // The whole display takes the screen's colour, so the letterbox bars match the screen; what
+    // the frame's opaque art covers is left to it.
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, backdrop.r, backdrop.g, backdrop.b, 255);
-    SDL_RenderClear(renderer_);
+    const pixel_size size = output_size();
+    const SDL_Rect display{0, 0, size.w, size.h};
+    if (planned && !hidden_.all_seen(display)) {
+        seen_.clear();
+        hidden_.seen_parts(display, seen_);
+        if (!seen_.empty()) SDL_RenderFillRects(renderer_, seen_.data(), static_cast<int>(seen_.size()));
+    } else {
+        SDL_RenderClear(renderer_);
+    }
     // Only the view is drawn: art reaching past it stays off the letterbox bars.
-    const SDL_Rect view{static_cast<int>(std::lround(m.offset_x)),
-                        static_cast<int>(std::lround(m.offset_y)),
-                        static_cast<int>(std::lround(m.camera.w * m.scale)),
-                        static_cast<int>(std::lround(m.camera.h * m.scale))};
+    const SDL_Rect view = view_on_display(m);
     if (view.w > 0 && view.h > 0) SDL_RenderSetClipRect(renderer_, &view);
     whole_display_visible();
     if (view.w > 0 && view.h > 0) art_.set_visible(view);
+}
+
+// From the last call to the first: what each leaves seen of the calls before it.
+void sdl_renderer::plan_hidden(const recorded_frame& frame, std::size_t first, double scale) {
+    const view_mapping& m = frame.mapping;
+    const pixel_size size = output_size();
+    hidden_.reset(size.w, size.h);
+    parts_.clear();
+    planned_.assign(frame.calls.size(), {0, 0, false});
+    covered_pixels_ = 0;
+    auto pixels = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
+    const SDL_Rect display{0, 0, size.w, size.h};
+    const SDL_Rect view = common_part(view_on_display(m), display);
+    std::size_t whole_from = frame.calls.size();
+    for (std::size_t i = first; i < frame.calls.size(); ++i)
+        if (frame.calls[i].what == draw_call::type::whole_display) {
+            whole_from = i;
+            break;
+        }
+    for (std::size_t i = frame.calls.size(); i-- > first;) {
+        const draw_call& c = frame.calls[i];
+        const SDL_Rect& clip = i < whole_from ? view : display;
+        const bool opaque = sdl_detail::to_byte(c.alpha) == 255;
+        if (c.what == draw_call::type::rect || c.what == draw_call::type::darken) {
+            if (opaque) hidden_.hide(common_part(fill_on_display(m, c), clip));
+            continue;
+        }
+        if (c.what != draw_call::type::sprite) continue;
+        SDL_Point at{0, 0};
+        const std::vector<sdl_detail::coverage_span>* strips =
+            art_.strips_at(m, scale, c.id, c.frame, c.x, c.y, c.x2, c.y2, clip, at);
+        if (strips == nullptr) continue;
+        const std::size_t begin = parts_.size();
+        for (const sdl_detail::coverage_span& strip : *strips) {
+            const SDL_Rect on{at.x + strip.area.x, at.y + strip.area.y, strip.area.w, strip.area.h};
+            const SDL_Rect painted = common_part(on, clip);
+            if (painted.w <= 0 || painted.h <= 0) continue;
+            seen_.clear();
+            hidden_.seen_parts(painted, seen_);
+            covered_pixels_ += pixels(painted);
+            for (const SDL_Rect& r : seen_) {
+                parts_.push_back({{r.x - at.x, r.y - at.y, r.w, r.h}, strip.opaque});
+                covered_pixels_ -= pixels(r);
+            }
+        }
+        planned_[i] = {begin, parts_.size(), true};
+        if (!opaque) continue;
+        for (const sdl_detail::coverage_span& strip : *strips)
+            if (strip.opaque)
+                hidden_.hide(common_part(
+                    {at.x + strip.area.x, at.y + strip.area.y, strip.area.w, strip.area.h}, clip));
+    }
 }
 
 void sdl_renderer::whole_display_visible() {
@@ -206,14 +293,25 @@ void sdl_renderer::end_drawing() {
 void sdl_renderer::draw(const recorded_frame& frame) {
     const view_mapping& m = frame.mapping;
     const double s = scale(&m);
-    begin_drawing(m, sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade)));
-    for (std::size_t i = first_visible_call(frame); i < frame.calls.size(); ++i) {
+    const std::size_t first = first_visible_call(frame);
+    if (hide_covered_) plan_hidden(frame, first, s);
+    begin_drawing(m, sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade)),
+                  hide_covered_);
+    for (std::size_t i = first; i < frame.calls.size(); ++i) {
         const draw_call& c = frame.calls[i];
         const Uint8 shade = sdl_detail::to_byte(c.shade);
         switch (c.what) {
-            case draw_call::type::sprite:
-                art_.draw(renderer_, m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha, shade);
+            case draw_call::type::sprite: {
+                std::span<const sdl_detail::coverage_span> parts;
+                if (hide_covered_ && planned_[i].planned)
+                    parts = std::span<const sdl_detail::coverage_span>(parts_).subspan(
+                        planned_[i].begin, planned_[i].end - planned_[i].begin);
+                const std::span<const sdl_detail::coverage_span>* seen =
+                    hide_covered_ && planned_[i].planned ? &parts : nullptr;
+                art_.draw(renderer_, m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha, shade,
+                          seen);
                 break;
+            }
             case draw_call::type::rect:
             case draw_call::type::darken:
                 fill_rect(m, c, sdl_detail::shaded(c.c, shade));
@@ -234,18 +332,12 @@ void sdl_renderer::draw(const recorded_frame& frame) {
 void sdl_renderer::fill_rect(const view_mapping& m, const draw_call& c, colour paint) {
     const Uint8 a = sdl_detail::to_byte(c.alpha);
     if (a == 0) return;
+    const SDL_Rect r = fill_on_display(m, c);
+    if (r.w <= 0 || r.h <= 0) return;
     // An opaque fill simply replaces what is under it, which costs far less than blending.
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    // Edges on whole pixels, so that neighbouring rectangles meet without seams.
-    const double left = std::round(m.to_display_x(std::min(c.x, c.x2)));
-    const double right = std::round(m.to_display_x(std::max(c.x, c.x2)));
-    const double top = std::round(m.to_display_y(std::min(c.y, c.y2)));
-    const double bottom = std::round(m.to_display_y(std::max(c.y, c.y2)));
-    if (right <= left || bottom <= top) return;
-    const SDL_FRect r{static_cast<float>(left), static_cast<float>(top),
-                      static_cast<float>(right - left), static_cast<float>(bottom - top)};
     SDL_SetRenderDrawColor(renderer_, paint.r, paint.g, paint.b, a);
-    SDL_RenderFillRectF(renderer_, &r);
+    SDL_RenderFillRect(renderer_, &r);
 }
 
 void sdl_renderer::show() {

@@ -3,11 +3,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/assets.hpp"
 #include "runtime/presenter.hpp"
 #include "runtime/sdl/sdl_art.hpp"
 #include "runtime/sdl/sdl_handles.hpp"
+#include "runtime/sdl/sdl_hidden.hpp"
 #include "runtime/sdl/sdl_options.hpp"
 #include "runtime/sdl/sdl_text.hpp"
 
@@ -31,6 +33,12 @@ public:
     void show() override;
     bool provisional() const override { return art_.stood_in(); }
     bool save_png(const std::string& path) override;
+    // Art that opaque art drawn after it covers is left undrawn (on by itself on a software
+    // renderer); the picture is the same either way.
+    void hide_covered(bool on) { hide_covered_ = on; }
+    bool hides_covered() const { return hide_covered_; }
+    // Pixels of art the last frame drawn left undrawn, for being covered.
+    long long covered_pixels() const { return covered_pixels_; }
 
     void load(const asset_table& assets);
     // Display pixels per screen unit in `mapping`; without one (before the first frame), the
@@ -55,7 +63,9 @@ public:
 
 private:
     void start();
-    void begin_drawing(const view_mapping& m, colour backdrop);
+    // `planned`: the display is cleared only where plan_hidden left it seen.
+    void begin_drawing(const view_mapping& m, colour backdrop, bool planned);
+    void plan_hidden(const recorded_frame& frame, std::size_t first, double scale);
     void fill_rect(const view_mapping& m, const draw_call& c, colour paint);
     void end_drawing();
     void whole_display_visible();
@@ -75,6 +85,19 @@ private:
     // Where a start-up benchmark that asked for it hears of the first frame on show; -1: nowhere.
     int first_present_fd_ = -1;
 #endif
+
+    // On a software renderer every pixel of every layer costs: art opaque art drawn later in
+    // the frame covers is not drawn (the picture stays the same).
+    bool hide_covered_ = false;
+    sdl_detail::hidden_tiles hidden_;
+    struct planned_call {
+        std::size_t begin = 0, end = 0;  // its seen parts in parts_
+        bool planned = false;            // false: drawn whole
+    };
+    std::vector<planned_call> planned_;
+    long long covered_pixels_ = 0;
+    std::vector<sdl_detail::coverage_span> parts_;
+    std::vector<SDL_Rect> seen_;
 
     sdl_detail::sdl_art art_;
     sdl_detail::sdl_text text_;
