@@ -1,5 +1,7 @@
-// Art that opaque art drawn after it covers is left undrawn on the software renderer: the
-// window shows the very same pixels as when every layer is drawn, on every kind of screen.
+// Art that opaque art drawn after it covers is left undrawn on the software renderer, and what
+// lies under a darkening at rest is copied from a picture drawn of it once: the window shows the
+// very same pixels as when every layer is drawn, on every kind of screen, and a change under the
+// darkening shows at once.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -33,6 +35,7 @@ struct scene_case {
     int window_w, window_h;
     std::function<void(world&)> bring;
     double least_covered;  // of the display's pixels, what the scene must leave undrawn
+    bool darkened = false;  // what lies under a darkening comes from a picture kept of it
 };
 
 void PrintTo(const scene_case& c, std::ostream* os) { *os << c.name; }
@@ -89,6 +92,18 @@ void solved_board(world& w) {
     ASSERT_TRUE(w.exists<popup_gehaald>()) << "the solved board opens no popup";
 }
 
+void expect_same(const test_support::png_picture& got, const test_support::png_picture& want,
+                 const char* what) {
+    ASSERT_GT(got.w, 0);
+    ASSERT_EQ(got.rgba.size(), want.rgba.size());
+    std::size_t off = 0, first = 0;
+    for (std::size_t i = 0; i < want.rgba.size(); ++i)
+        if (got.rgba[i] != want.rgba[i] && off++ == 0) first = i / 4;
+    EXPECT_EQ(off, 0u) << "channels off from " << what << ", the first at pixel ("
+                       << first % static_cast<std::size_t>(want.w) << ", "
+                       << first / static_cast<std::size_t>(want.w) << ")";
+}
+
 TEST_P(hidden_art_pixels, shows_the_same_pixels_as_drawing_every_layer) {
     const scene_case& s = GetParam();
     ASSERT_TRUE(b.renderer().hides_covered()) << "the software renderer draws every layer";
@@ -99,19 +114,32 @@ TEST_P(hidden_art_pixels, shows_the_same_pixels_as_drawing_every_layer) {
     ASSERT_NE(b.presentation().current(), nullptr);
     const recorded_frame frame = *b.presentation().current();
 
-    const test_support::png_picture lean = drawn(frame, "lean");
-    const long long covered = b.renderer().covered_pixels();
+    // The screen's background under the darkening moved, as a screen changes under a popup
+    // that is closing.
+    recorded_frame changed = frame;
+    for (draw_call& c : changed.calls)
+        if (c.what == draw_call::type::sprite && c.shade < 1) {
+            c.x += 40;
+            break;
+        }
+    ASSERT_EQ(changed != frame, s.darkened);
     b.renderer().hide_covered(false);
     const test_support::png_picture full = drawn(frame, "full");
-    b.renderer().hide_covered(true);
+    const test_support::png_picture changed_full = drawn(changed, "changed_full");
 
-    ASSERT_EQ(lean.w, s.window_w);
-    ASSERT_EQ(lean.rgba.size(), full.rgba.size());
-    std::size_t off = 0, first = 0;
-    for (std::size_t i = 0; i < full.rgba.size(); ++i)
-        if (lean.rgba[i] != full.rgba[i] && off++ == 0) first = i / 4;
-    EXPECT_EQ(off, 0u) << "first differing pixel (" << first % static_cast<std::size_t>(full.w)
-                       << ", " << first / static_cast<std::size_t>(full.w) << ")";
+    // The first drawing sees the calls under the darkening once, the second keeps a picture of
+    // them, the third copies it.
+    b.renderer().hide_covered(true);
+    test_support::png_picture lean;
+    long long covered = 0;
+    for (int time = 0; time < 3; ++time) {
+        lean = drawn(frame, "lean");
+        if (time == 0) covered = b.renderer().covered_pixels();
+    }
+    EXPECT_EQ(b.renderer().drew_under_layer(), s.darkened);
+    expect_same(lean, full, "drawing every layer");
+    // The kept picture must not show the background where it was.
+    if (s.darkened) expect_same(drawn(changed, "changed"), changed_full, "the changed frame");
     // The scene must really leave art undrawn, or the test compares one way of drawing with
     // itself.
     EXPECT_GE(static_cast<double>(covered),
@@ -136,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                        solved_board(w);
                        for (int i = 0; i < 70; ++i) w.step();
                    },
-                   0.2},
+                   0.2, true},
         scene_case{"the_overlay_over_the_popup", 960, 540,
                    [](world& w) {
                        solved_board(w);
@@ -145,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (int i = 0; i < 70; ++i) w.step();
                        ASSERT_TRUE(w.exists<tut>());
                    },
-                   0.3},
+                   0.3, true},
         scene_case{"the_parental_gate", 960, 540,
                    [](world& w) {
                        w.goto_screen(screen::rm_menu);
@@ -154,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (int i = 0; i < 70; ++i) w.step();
                        ASSERT_TRUE(w.exists<parental_gate>());
                    },
-                   0.1},
+                   0.1, true},
         scene_case{"the_selection_strip", 960, 540,
                    [](world& w) {
                        w.goto_screen(screen::rm_menu2);
@@ -167,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                        solved_board(w);
                        for (int i = 0; i < 70; ++i) w.step();
                    },
-                   0.2}),
+                   0.2, true}),
     [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -105,6 +105,7 @@ void sdl_renderer::start() {
         if (!renderer_) fail("software renderer");
         art_.shade_by_copies(true);
         hide_covered_ = true;
+        display_format_ = surface_->format->format;
         return;
     }
 
@@ -148,6 +149,9 @@ void sdl_renderer::start() {
         hide_covered_ = true;
     }
     const Uint32 display_format = SDL_GetWindowPixelFormat(window_);
+    display_format_ = display_format != SDL_PIXELFORMAT_UNKNOWN
+                          ? display_format
+                          : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && display_format != SDL_PIXELFORMAT_ARGB8888 &&
         display_format != SDL_PIXELFORMAT_UNKNOWN)
         art_.copy_solid_parts_as(display_format);
@@ -184,6 +188,8 @@ void sdl_renderer::set_window_size(int w, int h) {
 }
 
 void sdl_renderer::drop_textures() {
+    under_ = {};
+    last_under_.calls.clear();
     art_.drop_textures();
     text_.drop_textures();
 }
@@ -205,31 +211,44 @@ void sdl_renderer::frame_finished(const recorded_frame& frame) {
     text_.end_frame();
 }
 
-void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop, bool planned) {
+void sdl_renderer::begin_drawing(const view_mapping& m, colour backdrop, bool planned,
+                                 SDL_Texture* under, bool whole_display) {
     art_.begin_pass();
-    // The whole display takes the screen's colour, so the letterbox bars match the screen; what
-    // the frame's opaque art covers is left to it.
+    // The whole display takes the screen's colour, so the letterbox bars match the screen, or
+    // the picture of what lies under a darkening; what the frame's opaque art covers is left to
+    // it.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, backdrop.r, backdrop.g, backdrop.b, 255);
     const pixel_size size = output_size();
     const SDL_Rect display{0, 0, size.w, size.h};
-    if (planned && !hidden_.all_seen(display)) {
-        seen_.clear();
+    const bool all_seen = !planned || hidden_.all_seen(display);
+    seen_.clear();
+    if (all_seen)
+        seen_.push_back(display);
+    else
         hidden_.seen_parts(display, seen_);
-        if (!seen_.empty()) SDL_RenderFillRects(renderer_, seen_.data(), static_cast<int>(seen_.size()));
+    if (under != nullptr) {
+        for (const SDL_Rect& r : seen_) SDL_RenderCopy(renderer_, under, &r, &r);
     } else {
-        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, backdrop.r, backdrop.g, backdrop.b, 255);
+        if (all_seen)
+            SDL_RenderClear(renderer_);
+        else if (!seen_.empty())
+            SDL_RenderFillRects(renderer_, seen_.data(), static_cast<int>(seen_.size()));
     }
+    whole_display_visible();
+    if (whole_display) return;
     // Only the view is drawn: art reaching past it stays off the letterbox bars.
     const SDL_Rect view = view_on_display(m);
-    if (view.w > 0 && view.h > 0) SDL_RenderSetClipRect(renderer_, &view);
-    whole_display_visible();
-    if (view.w > 0 && view.h > 0) art_.set_visible(view);
+    if (view.w > 0 && view.h > 0) {
+        SDL_RenderSetClipRect(renderer_, &view);
+        art_.set_visible(view);
+    }
 }
 
 // From the last call to the first: what each leaves seen of the calls before it.
-void sdl_renderer::plan_hidden(const recorded_frame& frame, std::size_t first, double scale) {
+void sdl_renderer::plan_hidden(const recorded_frame& frame, std::size_t first, std::size_t end,
+                               double scale) {
     const view_mapping& m = frame.mapping;
     const pixel_size size = output_size();
     hidden_.reset(size.w, size.h);
@@ -239,13 +258,8 @@ void sdl_renderer::plan_hidden(const recorded_frame& frame, std::size_t first, d
     auto pixels = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
     const SDL_Rect display{0, 0, size.w, size.h};
     const SDL_Rect view = common_part(view_on_display(m), display);
-    std::size_t whole_from = frame.calls.size();
-    for (std::size_t i = first; i < frame.calls.size(); ++i)
-        if (frame.calls[i].what == draw_call::type::whole_display) {
-            whole_from = i;
-            break;
-        }
-    for (std::size_t i = frame.calls.size(); i-- > first;) {
+    const std::size_t whole_from = whole_display_from(frame);
+    for (std::size_t i = end; i-- > first;) {
         const draw_call& c = frame.calls[i];
         const SDL_Rect& clip = i < whole_from ? view : display;
         const bool opaque = sdl_detail::to_byte(c.alpha) == 255;
@@ -294,10 +308,88 @@ void sdl_renderer::draw(const recorded_frame& frame) {
     const view_mapping& m = frame.mapping;
     const double s = scale(&m);
     const std::size_t first = first_visible_call(frame);
-    if (hide_covered_) plan_hidden(frame, first, s);
-    begin_drawing(m, sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade)),
-                  hide_covered_);
-    for (std::size_t i = first; i < frame.calls.size(); ++i) {
+    const std::size_t end = frame.calls.size();
+    const colour backdrop =
+        sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade));
+    const std::size_t under = hide_covered_ ? under_darkening(frame, first) : first;
+    drew_under_layer_ = under > first && keep_under_layer(frame, first, under, s);
+    const std::size_t from = drew_under_layer_ ? under : first;
+    if (hide_covered_) plan_hidden(frame, from, end, s);
+    begin_drawing(m, backdrop, hide_covered_, drew_under_layer_ ? under_.picture.get() : nullptr,
+                  whole_display_from(frame) < from);
+    draw_calls(frame, from, end, s);
+    end_drawing();
+}
+
+// Every call the game makes until its first whole_display is drawn inside the view.
+std::size_t sdl_renderer::whole_display_from(const recorded_frame& frame) {
+    for (std::size_t i = 0; i < frame.calls.size(); ++i)
+        if (frame.calls[i].what == draw_call::type::whole_display) return i;
+    return frame.calls.size();
+}
+
+// The calls a darkening lies over: all before the last black darkening, which folding has left
+// shaded, the backdrop with them; `first` when there is none.
+std::size_t sdl_renderer::under_darkening(const recorded_frame& frame, std::size_t first) {
+    if (frame.backdrop_shade >= 1) return first;
+    std::size_t i = first;
+    while (i < frame.calls.size() && frame.calls[i].shade < 1) ++i;
+    return i;
+}
+
+// A popup, the gate or the explanation at rest over a darkened screen: what lies under the
+// darkening stays the same from frame to frame, so it is drawn once into a picture of the
+// display, the second time the same calls come, and copied from there in the frames after,
+// where drawing it again would cost most of the frame. A screen that moves under its darkening
+// (a pop-in darkens a little more each frame) is drawn as it is.
+bool sdl_renderer::keep_under_layer(const recorded_frame& frame, std::size_t first,
+                                    std::size_t under, double scale) {
+    const pixel_size size = output_size();
+    auto same_as = [&](const recorded_frame& kept) {
+        return kept.mapping == frame.mapping && kept.backdrop == frame.backdrop &&
+               kept.backdrop_shade == frame.backdrop_shade &&
+               kept.calls.size() == under - first &&
+               std::equal(kept.calls.begin(), kept.calls.end(),
+                          frame.calls.begin() + static_cast<std::ptrdiff_t>(first));
+    };
+    auto remember = [&](recorded_frame& into) {
+        into.mapping = frame.mapping;
+        into.backdrop = frame.backdrop;
+        into.backdrop_shade = frame.backdrop_shade;
+        into.calls.assign(frame.calls.begin() + static_cast<std::ptrdiff_t>(first),
+                          frame.calls.begin() + static_cast<std::ptrdiff_t>(under));
+    };
+    if (under_.picture && under_.size.w == size.w && under_.size.h == size.h &&
+        same_as(under_.drawn))
+        return true;
+    const bool again = same_as(last_under_);
+    remember(last_under_);
+    under_ = {};
+    if (!again || size.w <= 0 || size.h <= 0) return false;
+
+    sdl_detail::texture_ptr picture(SDL_CreateTexture(renderer_, display_format_,
+                                                      SDL_TEXTUREACCESS_TARGET, size.w, size.h));
+    if (!picture || SDL_SetRenderTarget(renderer_, picture.get()) != 0) return false;
+    plan_hidden(frame, first, under, scale);
+    begin_drawing(frame.mapping,
+                  sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade)),
+                  true, nullptr, false);
+    draw_calls(frame, first, under, scale);
+    end_drawing();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // Art still being made stood in for its picture: not a picture to keep.
+    if (art_.stood_in()) return false;
+    SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_NONE);
+    under_.picture = std::move(picture);
+    under_.size = size;
+    remember(under_.drawn);
+    return true;
+}
+
+void sdl_renderer::draw_calls(const recorded_frame& frame, std::size_t from, std::size_t end,
+                              double s) {
+    const view_mapping& m = frame.mapping;
+    for (std::size_t i = from; i < end; ++i) {
         const draw_call& c = frame.calls[i];
         const Uint8 shade = sdl_detail::to_byte(c.shade);
         switch (c.what) {
@@ -326,7 +418,6 @@ void sdl_renderer::draw(const recorded_frame& frame) {
                 break;
         }
     }
-    end_drawing();
 }
 
 void sdl_renderer::fill_rect(const view_mapping& m, const draw_call& c, colour paint) {

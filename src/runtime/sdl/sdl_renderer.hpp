@@ -35,10 +35,16 @@ public:
     bool save_png(const std::string& path) override;
     // Art that opaque art drawn after it covers is left undrawn (on by itself on a software
     // renderer); the picture is the same either way.
-    void hide_covered(bool on) { hide_covered_ = on; }
+    void hide_covered(bool on) {
+        hide_covered_ = on;
+        under_ = {};
+        last_under_.calls.clear();
+    }
     bool hides_covered() const { return hide_covered_; }
     // Pixels of art the last frame drawn left undrawn, for being covered.
     long long covered_pixels() const { return covered_pixels_; }
+    // The last frame drawn copied what lies under its darkening from a picture kept of it.
+    bool drew_under_layer() const { return drew_under_layer_; }
 
     void load(const asset_table& assets);
     // Display pixels per screen unit in `mapping`; without one (before the first frame), the
@@ -63,9 +69,17 @@ public:
 
 private:
     void start();
-    // `planned`: the display is cleared only where plan_hidden left it seen.
-    void begin_drawing(const view_mapping& m, colour backdrop, bool planned);
-    void plan_hidden(const recorded_frame& frame, std::size_t first, double scale);
+    // The display cleared in `backdrop`, or painted from `under`, only where plan_hidden left it
+    // seen when `planned`; the calls after drawn inside the view unless `whole_display`.
+    void begin_drawing(const view_mapping& m, colour backdrop, bool planned, SDL_Texture* under,
+                       bool whole_display);
+    void plan_hidden(const recorded_frame& frame, std::size_t first, std::size_t end,
+                     double scale);
+    void draw_calls(const recorded_frame& frame, std::size_t from, std::size_t end, double scale);
+    static std::size_t whole_display_from(const recorded_frame& frame);
+    static std::size_t under_darkening(const recorded_frame& frame, std::size_t first);
+    bool keep_under_layer(const recorded_frame& frame, std::size_t first, std::size_t under,
+                          double scale);
     void fill_rect(const view_mapping& m, const draw_call& c, colour paint);
     void end_drawing();
     void whole_display_visible();
@@ -96,6 +110,15 @@ private:
     };
     std::vector<planned_call> planned_;
     long long covered_pixels_ = 0;
+    // What lies under a darkening, drawn once (see keep_under_layer).
+    struct under_layer {
+        sdl_detail::texture_ptr picture;
+        pixel_size size;
+        recorded_frame drawn;  // the mapping, backdrop and calls it shows
+    } under_;
+    recorded_frame last_under_;  // the calls under the last frame's darkening
+    bool drew_under_layer_ = false;
+    Uint32 display_format_ = SDL_PIXELFORMAT_ARGB8888;
     std::vector<sdl_detail::coverage_span> parts_;
     std::vector<SDL_Rect> seen_;
 
