@@ -56,20 +56,30 @@ void dump_game(const world& w, nlohmann::json& out) {
 
 }  // namespace
 
+// What each screen makes ready while it shows: the art of the screens and popups a tap away
+// that costs most to rasterise, so that their first frame does not wait for it.
+namespace ahead {
+const std::vector<int> menu{spr_but1_menu, spr_but2_menu, spr_but_menu3, spr_but_taal,
+                            spr_but_settings};
+const std::vector<int> board{spr_bg_game,  spr_vierkant,  spr_vierkant_groot, spr_but_terug,
+                             spr_but_help, spr_code_chip, spr_code_tick};
+const std::vector<int> popup{spr_popup, spr_but_volgende, spr_but_popupterug};
+}  // namespace ahead
+
 std::vector<screen_def> game_screens() {
     using namespace screen;
     return {
         {rm_init, design_width, design_height, place<init>(), splash_trovik_backdrop},
         {rm_splash, design_width, design_height, place_centred<splash_trovik>(),
-         splash_trovik_backdrop},
+         splash_trovik_backdrop, ahead::menu},
         {rm_splash2, design_width, design_height, place<create_splash>(),
-         splash_lumbastel_backdrop},
+         splash_lumbastel_backdrop, ahead::menu},
         {rm_menu, design_width, design_height, with_screenshot(place<create_menu>()),
          palette::menu_green},
         {rm_menu2, selection_w, design_height, with_screenshot(place<create_menu2>()),
-         palette::selection_purple},
+         palette::selection_purple, ahead::board},
         {rm_game, design_width, design_height, with_screenshot(place<create_game>()),
-         palette::board_blue},
+         palette::board_blue, ahead::popup},
         {rm_tut, design_width, design_height, with_screenshot(place<create_tut>()),
          palette::tutorial_yellow},
     };

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/assets.hpp"
 #include "runtime/geometry.hpp"
@@ -57,6 +58,10 @@ public:
         fill_rect(x1, y1, x2, y2, c, alpha);
     }
     virtual void end_frame() = 0;
+    // The art of what is one tap away from the screen now on show: a backend may make it ready
+    // in the background, so that the first frame that draws it does not wait. Replaces the
+    // list before.
+    virtual void prepare_art(const std::vector<int>& /*sprites*/) {}
 
     // Width of one line of text at scale 1, and the font's line spacing, in screen units.
     virtual double text_width(int font, std::string_view text) = 0;

@@ -41,11 +41,15 @@ public:
     void draw_text_line(int font, std::string_view text, double x, double y, colour c, double alpha,
                         double scale) final;
     void draw_over_whole_display() final;
+    void prepare_art(const std::vector<int>& sprites) override { prepared_ = sprites; }
+    // The art asked to be made ready last.
+    const std::vector<int>& prepared_art() const { return prepared_; }
     void darken_whole_display(double x1, double y1, double x2, double y2, colour c,
                               double alpha) final;
     void end_frame() final;
 
 private:
+    std::vector<int> prepared_;
     bool keeps() const { return recording_ || presenter_ != nullptr; }
 
     presenter* presenter_ = nullptr;

@@ -149,6 +149,7 @@ void world::carry_out_screen_change() {
     sweep();
     screen_ = pending_target_;
     const screen_def& s = screens_[static_cast<std::size_t>(screen_)];
+    backend_.prepare_art(s.art_ahead);
     if (s.place) s.place(*this);
     for_each_alive_at_start([](entity& e) { e.on_screen_start(); });
     sweep();

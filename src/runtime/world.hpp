@@ -31,6 +31,8 @@ struct screen_def {
     double height = 0;
     std::function<void(world&)> place;
     colour backdrop{0, 0, 0};
+    // Sprites of the screens and popups one tap away, made ready while this one shows.
+    std::vector<int> art_ahead{};
 };
 
 // Where a screen's view lands in the drawn image. The runtime always fits the camera to the

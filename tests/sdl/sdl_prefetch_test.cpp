@@ -2,9 +2,12 @@
 // let go when the animation has moved on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "runtime/sdl/sdl_prefetch.hpp"
 
@@ -67,6 +70,44 @@ TEST(frame_prefetch, frames_the_animation_has_passed_are_let_go) {
     for (int i = 0; i < 2000 && ahead.held() != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(ahead.held(), 0u) << "a frame forgotten while being made is dropped when done";
+}
+
+// Art a tap away waits behind everything a screen on show asks for, and is made when the workers
+// have nothing else; a screen that asks for it now takes it like any frame.
+TEST(frame_prefetch, what_can_wait_is_made_after_what_cannot) {
+    frame_prefetch ahead;
+    std::atomic<bool> go{false};
+    std::atomic<int> busy{0};
+    std::mutex order_lock;
+    std::vector<int> order;
+    auto job = [&](int id, bool hold) {
+        return [&, id, hold] {
+            if (hold) {
+                ++busy;
+                while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::lock_guard lock(order_lock);
+            order.push_back(id);
+            return picture(4, 4);
+        };
+    };
+    // Both workers held on frames of their own, so that the rest queues up behind them.
+    ahead.request(1, 0, 4, 4, job(1, true));
+    ahead.request(2, 0, 4, 4, job(2, true));
+    for (int i = 0; i < 2000 && busy < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(busy.load(), 2) << "the workers did not both begin";
+    ahead.request(3, 0, 4, 4, job(3, false), false, true);  // a tap away
+    ahead.request(4, 0, 4, 4, job(4, false));                // on show
+    go = true;
+    for (int i = 0; i < 2000 && ahead.held() != 0; ++i) {
+        for (int id = 1; id <= 4; ++id) ahead.ready(id, 0, 4, 4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::lock_guard lock(order_lock);
+    ASSERT_EQ(order.size(), 4u);
+    const auto at = [&](int id) { return std::find(order.begin(), order.end(), id); };
+    EXPECT_LT(at(4), at(3)) << "the frame a tap away went before the one on show";
 }
 
 }  // namespace

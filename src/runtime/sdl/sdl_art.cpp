@@ -358,7 +358,9 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
     const std::string source =
         d.generate ? std::string(d.name) + " frame " + std::to_string(frame) : path(d, frame);
     std::optional<raster_result> ahead = std::move(made_ahead);
-    if (!ahead && d.stream) ahead = prefetch_.take(sprite, frame, w, h);
+    // A stream frame made ahead, or art asked for before the frame (when no worker has begun
+    // it, it is made here).
+    if (!ahead && ahead_) ahead = prefetch_.take(sprite, frame, w, h);
     raster_result made = ahead ? std::move(*ahead) : make_surface(d, source, frame, w, h);
     if (!made.surface) {
         report(slot, source, made.error.c_str());
@@ -501,6 +503,49 @@ const std::vector<coverage_span>* sdl_art::strips_at(const view_mapping& mapping
     if (!p.by_spans) return nullptr;
     top_left = {static_cast<int>(p.left), static_cast<int>(p.top)};
     return &slot.spans;
+}
+
+void sdl_art::prepare(const std::vector<int>& sprites, double scale) {
+    for (int old : prepared_)
+        if (std::find(sprites.begin(), sprites.end(), old) == sprites.end()) prefetch_.forget(old);
+    prepared_ = sprites;
+    if (!ahead_) return;
+    for (int sprite : sprites) {
+        if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) continue;
+        const sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
+        const sprite_def& d = s.def;
+        if (d.stream || d.made_ahead || d.width <= 0 || d.height <= 0) continue;
+        const int w = to_pixels(d.width, scale), h = to_pixels(d.height, scale);
+        for (int frame = 0; frame < static_cast<int>(s.frames.size()); ++frame) {
+            const sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
+            if (slot.failed || (slot.texture && slot.w == w && slot.h == h)) continue;
+            const std::string source = d.generate ? std::string() : path(d, frame);
+            prefetch_.request(
+                sprite, frame, w, h,
+                [d, source, frame, w, h] { return make_surface(d, source, frame, w, h); }, false,
+                true);
+        }
+    }
+}
+
+void sdl_art::ask_before_drawing(const view_mapping& mapping, double scale, int sprite, int frame,
+                                 double x, double y, double xs, double ys,
+                                 const SDL_Rect& visible) {
+    if (!ahead_ || sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return;
+    const sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
+    const sprite_def& d = s.def;
+    // Stream frames and art made ahead have ways of their own to the workers.
+    if (d.stream || d.made_ahead || s.frames.empty() || d.width <= 0 || d.height <= 0 || xs == 0 ||
+        ys == 0)
+        return;
+    frame = std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1);
+    const sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
+    const int w = to_pixels(d.width, scale), h = to_pixels(d.height, scale);
+    if (slot.failed || (slot.texture && slot.w == w && slot.h == h)) return;
+    if (!overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0)) return;
+    const std::string source = d.generate ? std::string() : path(d, frame);
+    prefetch_.request(sprite, frame, w, h,
+                      [d, source, frame, w, h] { return make_surface(d, source, frame, w, h); });
 }
 
 void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,

@@ -42,6 +42,18 @@ public:
                                                 double xscale, double yscale,
                                                 const SDL_Rect& visible, SDL_Point& top_left);
 
+    // Art a frame is about to draw that is not rasterised at its size yet goes to the workers
+    // first, in a window: the pictures of a screen coming up are then made side by side, while
+    // the frame draws, not one after another in it.
+    void ask_before_drawing(const view_mapping& mapping, double scale, int sprite, int frame,
+                            double x, double y, double xscale, double yscale,
+                            const SDL_Rect& visible);
+
+    // The frames of these sprites, at `scale`, are made on the workers when nothing else waits
+    // for them (a window only), and taken when first drawn; those of the list before that are
+    // not on this one and not yet drawn are let go.
+    void prepare(const std::vector<int>& sprites, double scale);
+
     // A drawing pass begins: no stand-in drawn yet.
     void begin_pass() { stood_in_ = false; }
     // A stand-in was drawn in this pass for art still being made.
@@ -139,6 +151,7 @@ private:
     bool shade(SDL_Renderer* renderer, sprite_frame& f, Uint8 shade, bool whole);
 
     std::vector<sprite_slot> sprites_;
+    std::vector<int> prepared_;
     std::string dir_;
     std::set<int> reported_;
     long long frame_ = 0;

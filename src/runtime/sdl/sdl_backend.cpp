@@ -47,4 +47,9 @@ int sdl_backend::sprite_textures(int sprite) const { return renderer_->sprite_te
 
 std::size_t sdl_backend::idle_art_bytes() const { return renderer_->idle_art_bytes(); }
 
+void sdl_backend::prepare_art(const std::vector<int>& sprites) {
+    recording_backend::prepare_art(sprites);
+    renderer_->prepare_art(sprites);
+}
+
 }  // namespace blokkelo

@@ -34,6 +34,7 @@ public:
     double line_height(int font) override;
 
     bool save_png(const std::string& path) override;
+    void prepare_art(const std::vector<int>& sprites) override;
 
     bool headless() const;
     // The window and its drawing, for the window's events and the pacer.

@@ -14,16 +14,26 @@ frame_prefetch::~frame_prefetch() {
     for (std::thread& t : workers_) t.join();
 }
 
-void frame_prefetch::request(int sprite, int frame, int w, int h, job make, bool first) {
+void frame_prefetch::request(int sprite, int frame, int w, int h, job make, bool first,
+                             bool later) {
     std::lock_guard lock(mutex_);
     const key k{sprite, frame, w, h};
     if (auto it = entries_.find(k); it != entries_.end()) {
         it->second.abandoned = false;
+        // Asked for again, now: what could wait cannot any more.
+        if (!later && !it->second.started && std::erase(later_, k) != 0) {
+            if (first)
+                queue_.push_front(k);
+            else
+                queue_.push_back(k);
+        }
         if (first && !it->second.started && std::erase(queue_, k) != 0) queue_.push_front(k);
         return;
     }
     entries_[k].make = std::move(make);
-    if (first)
+    if (later)
+        later_.push_back(k);
+    else if (first)
         queue_.push_front(k);
     else
         queue_.push_back(k);
@@ -40,10 +50,11 @@ void frame_prefetch::request(int sprite, int frame, int w, int h, job make, bool
 void frame_prefetch::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty() || !later_.empty(); });
         if (stopping_) return;
-        const key k = queue_.front();
-        queue_.pop_front();
+        std::deque<key>& from = !queue_.empty() ? queue_ : later_;
+        const key k = from.front();
+        from.pop_front();
         auto it = entries_.find(k);
         if (it == entries_.end()) continue;  // forgotten while queued
         it->second.started = true;
@@ -73,6 +84,7 @@ std::optional<raster_result> frame_prefetch::take(int sprite, int frame, int w, 
         // Still queued: the caller makes it now, and the worker skips it.
         entries_.erase(it);
         std::erase(queue_, k);
+        std::erase(later_, k);
         return std::nullopt;
     }
     changed_.wait(lock, [&] {
@@ -104,11 +116,13 @@ void frame_prefetch::forget(int sprite, int first_kept) {
         if (mine && e.started && !e.done) e.abandoned = true;
         it = mine && e.done ? entries_.erase(it) : std::next(it);
     }
-    std::erase_if(queue_, [&](const key& k) {
+    auto drop = [&](const key& k) {
         if (k.sprite != sprite || k.frame >= first_kept) return false;
         entries_.erase(k);
         return true;
-    });
+    };
+    std::erase_if(queue_, drop);
+    std::erase_if(later_, drop);
 }
 
 std::size_t frame_prefetch::held() const {

@@ -57,7 +57,9 @@ public:
 
     // Queues a frame unless it is queued, being made or made already; a frame wanted `first`
     // (it is on the display now) goes ahead of those only near it.
-    void request(int sprite, int frame, int w, int h, job make, bool first = false);
+    // `later`: made only when nothing asked for without it waits (art one tap away).
+    void request(int sprite, int frame, int w, int h, job make, bool first = false,
+                 bool later = false);
     // The frame's result, waiting for it while a worker is making it; nothing when it was not
     // requested or no worker has begun it (the caller then makes it itself).
     std::optional<raster_result> take(int sprite, int frame, int w, int h);
@@ -87,6 +89,7 @@ private:
     std::condition_variable changed_;
     std::map<key, entry> entries_;
     std::deque<key> queue_;
+    std::deque<key> later_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };

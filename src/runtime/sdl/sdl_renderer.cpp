@@ -311,7 +311,22 @@ void sdl_renderer::draw(const recorded_frame& frame) {
     const std::size_t end = frame.calls.size();
     const colour backdrop =
         sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade));
+    // The workers take the art from the end of the frame, the frame draws from its start.
+    const SDL_Rect display{0, 0, output_size().w, output_size().h};
+    const SDL_Rect view = common_part(view_on_display(m), display);
+    const std::size_t whole_from = whole_display_from(frame);
+    for (std::size_t i = end; i-- > first;) {
+        const draw_call& c = frame.calls[i];
+        if (c.what == draw_call::type::sprite)
+            art_.ask_before_drawing(m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2,
+                                    i < whole_from ? view : display);
+    }
     const std::size_t under = hide_covered_ ? under_darkening(frame, first) : first;
+    if (under == first) {
+        // Nothing lies under a darkening: the picture kept of it goes with the popup.
+        under_ = {};
+        last_under_.calls.clear();
+    }
     drew_under_layer_ = under > first && keep_under_layer(frame, first, under, s);
     const std::size_t from = drew_under_layer_ ? under : first;
     if (hide_covered_) plan_hidden(frame, from, end, s);

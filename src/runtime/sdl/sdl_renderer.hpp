@@ -47,6 +47,8 @@ public:
     bool drew_under_layer() const { return drew_under_layer_; }
 
     void load(const asset_table& assets);
+    // Art one tap away is made on the workers, in a window, when they have nothing else to do.
+    void prepare_art(const std::vector<int>& sprites) { art_.prepare(sprites, scale(nullptr)); }
     // Display pixels per screen unit in `mapping`; without one (before the first frame), the
     // design screen's fit on the display.
     double scale(const view_mapping* mapping) const;
