@@ -149,7 +149,7 @@ void world::carry_out_screen_change() {
     sweep();
     screen_ = pending_target_;
     const screen_def& s = screens_[static_cast<std::size_t>(screen_)];
-    backend_.prepare_art(s.art_ahead);
+    art_ahead_due_ = true;
     if (s.place) s.place(*this);
     for_each_alive_at_start([](entity& e) { e.on_screen_start(); });
     sweep();
@@ -197,6 +197,12 @@ void world::step() {
 
     drawn_last_frame_ = false;
     if (pending_ == pending_kind::none && !ended_) draw_phase();
+    // The art a tap away is asked for once the new screen has drawn its first frame, which asks
+    // for its own art first.
+    if (art_ahead_due_ && screen_ >= 0) {
+        art_ahead_due_ = false;
+        backend_.prepare_art(screens_[static_cast<std::size_t>(screen_)].art_ahead);
+    }
 }
 
 // Reports that fall due go to every live entity after the input handlers, before the updates.

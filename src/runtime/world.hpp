@@ -272,6 +272,7 @@ private:
     bool drawn_last_frame_ = false;
     int screen_ = -1;
     pending_kind pending_ = pending_kind::none;
+    bool art_ahead_due_ = false;
     int pending_target_ = -1;
 
     std::vector<rect> cameras_;

@@ -16,6 +16,7 @@
 #include "png_pixel.hpp"
 #include "puzzle/tile_art.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
+#include "runtime/sdl/sdl_renderer.hpp"
 #include "runtime/world.hpp"
 #include "screens/selection.hpp"
 
@@ -133,12 +134,17 @@ TEST_F(selection_tiles, stand_in_as_plain_cards_until_the_workers_have_made_them
     w.step();
     ASSERT_EQ(w.count<but_menu2>(), 30);
     EXPECT_EQ(b.sprite_textures(spr_but_menu2), 0) << "a tile was rasterised in the first frame";
+    EXPECT_TRUE(b.renderer().provisional()) << "the first frame drew no stand-in";
     const but_menu2& first = *w.first<but_menu2>();
     const view_mapping m = w.mapping();
     const int cx = static_cast<int>(m.to_display_x(first.x));
     const int cy = static_cast<int>(m.to_display_y(first.y));
+    // The picture is read back by drawing the frame again, by when a worker may have made the
+    // tile: the plain card shows only while it has not.
     const colour stand_in = png_pixel(shot(), cx, cy);
-    EXPECT_EQ(stand_in, tile_card_paper) << "no plain card where the first tile stands";
+    if (b.sprite_textures(spr_but_menu2) == 0) {
+        EXPECT_EQ(stand_in, tile_card_paper) << "no plain card where the first tile stands";
+    }
 
     // The workers take real time: the game runs frames until the tiles in view are made.
     const int seen = tiles_within(0);

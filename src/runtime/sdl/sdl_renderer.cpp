@@ -322,8 +322,10 @@ void sdl_renderer::draw(const recorded_frame& frame) {
                                     i < whole_from ? view : display);
     }
     const std::size_t under = hide_covered_ ? under_darkening(frame, first) : first;
-    if (under == first) {
-        // Nothing lies under a darkening: the picture kept of it goes with the popup.
+    // Nothing has lain under a darkening for a few frames: the picture kept of it goes with
+    // the popup.
+    frames_undarkened_ = under == first ? frames_undarkened_ + 1 : 0;
+    if (frames_undarkened_ > keep_under_frames) {
         under_ = {};
         last_under_.calls.clear();
     }

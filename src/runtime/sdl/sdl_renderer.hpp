@@ -120,6 +120,8 @@ private:
     } under_;
     recorded_frame last_under_;  // the calls under the last frame's darkening
     bool drew_under_layer_ = false;
+    int frames_undarkened_ = 0;
+    static constexpr int keep_under_frames = 4;
     Uint32 display_format_ = SDL_PIXELFORMAT_ARGB8888;
     std::vector<sdl_detail::coverage_span> parts_;
     std::vector<SDL_Rect> seen_;
