@@ -21,6 +21,7 @@
 #include "runtime/diagnostics.hpp"
 #include "runtime/escape.hpp"
 #include "runtime/frame_loop.hpp"
+#include "runtime/heap.hpp"
 #include "runtime/output_file.hpp"
 #include "runtime/script.hpp"
 #include "runtime/sdl/parent_console.hpp"
@@ -271,6 +272,7 @@ int run(const options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    return_big_blocks_to_the_system();
     attach_parent_console();
     std::vector<std::string> args(argv + 1, argv + argc);
     parsed_options parsed = parse_command_line(args);

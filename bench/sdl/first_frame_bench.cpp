@@ -33,6 +33,7 @@
 #include "puzzle/popup_gehaald.hpp"
 #include "puzzle/tut_screen.hpp"
 #include "puzzle/vierkant.hpp"
+#include "runtime/heap.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/sdl/sdl_paths.hpp"
 #include "runtime/world.hpp"
@@ -278,6 +279,7 @@ double anonymous_mb() {
 
 // One display size, in this process: prints what it measured, one fact a line.
 int run_size(int w, int h, int tours) {
+    return_big_blocks_to_the_system();  // as the game does when it starts
     tour t(w, h);
     t.play_from_launch();
     std::printf("memory 1 %.1f\n", anonymous_mb());

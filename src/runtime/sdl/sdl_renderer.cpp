@@ -22,8 +22,9 @@ namespace {
 }
 
 // Art of the screens a tap away that stays rasterised when they are left: this many displays'
-// worth of pixels.
+// worth of pixels, and never more than `idle_art_most` bytes, which a 4K display would pass.
 constexpr int idle_art_displays = 2;
+constexpr std::size_t idle_art_most = 32u << 20;
 
 // A screen that starts by filling its view in its own backdrop colour paints what the clear
 // before it has just painted: those fills are left out, which spares a whole screen of pixels.
@@ -198,9 +199,10 @@ void sdl_renderer::drop_textures() {
 // is ever drawn.
 void sdl_renderer::frame_finished(const recorded_frame& frame) {
     const pixel_size size = output_size();
-    art_.set_idle_budget(static_cast<std::size_t>(idle_art_displays) *
-                         static_cast<std::size_t>(std::max(0, size.w)) *
-                         static_cast<std::size_t>(std::max(0, size.h)) * 4);
+    art_.set_idle_budget(std::min(idle_art_most, static_cast<std::size_t>(idle_art_displays) *
+                                                     static_cast<std::size_t>(std::max(0, size.w)) *
+                                                     static_cast<std::size_t>(std::max(0, size.h)) *
+                                                     4));
     art_.begin_frame();
     text_.begin_frame();
     for (const draw_call& c : frame.calls) {
