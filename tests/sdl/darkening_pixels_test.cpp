@@ -3,31 +3,16 @@
 // and a letterboxed window.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/install.hpp"
-#include "dummy_window.hpp"
-#include "png_pixel.hpp"
-#include "game/globals.hpp"
-#include "game/screen_names.hpp"
-#include "puzzle/catalogue.hpp"
 #include "puzzle/explanation.hpp"
-#include "puzzle/popup_gehaald.hpp"
-#include "puzzle/vierkant.hpp"
-#include "runtime/recorded_frame.hpp"
-#include "runtime/sdl/sdl_backend.hpp"
-#include "runtime/sdl/sdl_renderer.hpp"
-#include "runtime/world.hpp"
 #include "screens/menu.hpp"
 #include "screens/parental_gate.hpp"
+#include "software_window.hpp"
 
 namespace blokkelo {
 namespace {
@@ -43,56 +28,17 @@ struct scene_case {
 
 void PrintTo(const scene_case& c, std::ostream* os) { *os << c.name; }
 
-// The game in a small window, every screen reached as a player reaches it.
-class darkening_pixels : public test_support::dummy_window_test,
+class darkening_pixels : public test_support::software_window_test,
                          public ::testing::WithParamInterface<scene_case> {
 protected:
-    darkening_pixels() : b(window()), w(b) {
-        w.log().set_sink(nullptr);
-        w.set_platform(platform::windows);
-        w.set_data_dir(::testing::TempDir());
-        install_game(w);
-        w.step();  // start-up fits the views to the display and sizes the window
-    }
-    static sdl_options window() {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        sdl_options o = small_window();
-        o.window_w = 960;
-        o.window_h = 540;
-        return o;
-    }
-    // Draws `frame` and reads back what the window shows.
     picture drawn(const recorded_frame& frame, const std::string& name) {
-        // Each test runs in a process of its own, side by side with the others.
-        const std::string path = ::testing::TempDir() + "darkening_" + GetParam().name + "_" +
-                                 name + "_" + std::to_string(::getpid()) + ".png";
-        b.renderer().draw(frame);
-        EXPECT_TRUE(b.renderer().save_png(path));
-        picture p = load_png(path);
-        std::remove(path.c_str());
-        return p;
+        return software_window_test::drawn(
+            frame, std::string("darkening_") + GetParam().name + "_" + name);
     }
-
-    sdl_backend b;
-    world w;
 };
 
-void tap(world& w, const entity& e) {
-    const view_mapping m = w.mapping();
-    w.raw_input().push(input::event::down(m.to_display_x(e.x), m.to_display_y(e.y)));
-    for (int i = 0; i < 2; ++i) w.step();
-    w.raw_input().push(input::event::up());
-    for (int i = 0; i < 2; ++i) w.step();
-}
-
-void solved_board(world& w) {
-    globals(w).puzzel = 2;
-    w.goto_screen(screen::rm_game);
-    w.step();
-    w.each<vierkant>([](vierkant& v) { v.set = board_bit(3, v.idd) ? 1 : 0; });
-    for (int i = 0; i < 24 && !w.exists<popup_gehaald>(); ++i) w.step();
-    ASSERT_TRUE(w.exists<popup_gehaald>()) << "the solved board opens no popup";
-}
+using test_support::solved_board;
+using test_support::tap;
 
 TEST_P(darkening_pixels, matches_the_darkening_blended_over_the_display) {
     const scene_case& s = GetParam();

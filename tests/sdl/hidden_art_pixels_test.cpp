@@ -4,28 +4,14 @@
 // darkening shows at once.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 
-#include "app/install.hpp"
-#include "dummy_window.hpp"
-#include "game/globals.hpp"
-#include "game/screen_names.hpp"
-#include "png_pixel.hpp"
-#include "puzzle/catalogue.hpp"
 #include "puzzle/explanation.hpp"
-#include "puzzle/popup_gehaald.hpp"
-#include "puzzle/vierkant.hpp"
-#include "runtime/recorded_frame.hpp"
-#include "runtime/sdl/sdl_backend.hpp"
-#include "runtime/sdl/sdl_renderer.hpp"
-#include "runtime/world.hpp"
 #include "screens/menu.hpp"
 #include "screens/parental_gate.hpp"
 #include "screens/selection.hpp"
+#include "software_window.hpp"
 
 namespace blokkelo {
 namespace {
@@ -34,63 +20,26 @@ struct scene_case {
     const char* name;
     int window_w, window_h;
     std::function<void(world&)> bring;
-    double least_covered;  // of the display's pixels, what the scene must leave undrawn
+    double least_covered;   // of the display's pixels, what the scene must leave undrawn
     bool darkened = false;  // what lies under a darkening comes from a picture kept of it
 };
 
 void PrintTo(const scene_case& c, std::ostream* os) { *os << c.name; }
 
-class hidden_art_pixels : public test_support::dummy_window_test,
+class hidden_art_pixels : public test_support::software_window_test,
                           public ::testing::WithParamInterface<scene_case> {
 protected:
-    hidden_art_pixels() : b(window()), w(b) {
-        w.log().set_sink(nullptr);
-        w.set_platform(platform::windows);
-        w.set_data_dir(::testing::TempDir());
-        install_game(w);
-        w.step();
-    }
-    static sdl_options window() {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        sdl_options o = small_window();
-        o.window_w = 960;
-        o.window_h = 540;
-        return o;
-    }
     test_support::png_picture drawn(const recorded_frame& frame, const std::string& name) {
-        const std::string path = ::testing::TempDir() + "hidden_" + GetParam().name + "_" + name +
-                                 "_" + std::to_string(::getpid()) + ".png";
-        b.renderer().draw(frame);
-        EXPECT_TRUE(b.renderer().save_png(path));
-        test_support::png_picture p = test_support::load_png(path);
-        std::remove(path.c_str());
-        return p;
+        return software_window_test::drawn(frame,
+                                           std::string("hidden_") + GetParam().name + "_" + name);
     }
-
-    sdl_backend b;
-    world w;
 };
 
-void tap(world& w, const entity& e) {
-    const view_mapping m = w.mapping();
-    w.raw_input().push(input::event::down(m.to_display_x(e.x), m.to_display_y(e.y)));
-    for (int i = 0; i < 2; ++i) w.step();
-    w.raw_input().push(input::event::up());
-    for (int i = 0; i < 2; ++i) w.step();
-}
+using test_support::tap;
 
-void board(world& w) {
-    globals(w).puzzel = 2;
-    w.goto_screen(screen::rm_game);
-    for (int i = 0; i < 30; ++i) w.step();
-}
+void board(world& w) { test_support::board(w, 30); }
 
-void solved_board(world& w) {
-    board(w);
-    w.each<vierkant>([](vierkant& v) { v.set = board_bit(3, v.idd) ? 1 : 0; });
-    for (int i = 0; i < 24 && !w.exists<popup_gehaald>(); ++i) w.step();
-    ASSERT_TRUE(w.exists<popup_gehaald>()) << "the solved board opens no popup";
-}
+void solved_board(world& w) { test_support::solved_board(w, 30); }
 
 void expect_same(const test_support::png_picture& got, const test_support::png_picture& want,
                  const char* what) {
@@ -142,60 +91,60 @@ TEST_P(hidden_art_pixels, shows_the_same_pixels_as_drawing_every_layer) {
     if (s.darkened) expect_same(drawn(changed, "changed"), changed_full, "the changed frame");
     // The scene must really leave art undrawn, or the test compares one way of drawing with
     // itself.
-    EXPECT_GE(static_cast<double>(covered),
-              s.least_covered * s.window_w * s.window_h)
+    EXPECT_GE(static_cast<double>(covered), s.least_covered * s.window_w * s.window_h)
         << covered << " pixels left undrawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     scenes, hidden_art_pixels,
-    ::testing::Values(
-        scene_case{"the_board_being_played", 960, 540,
-                   [](world& w) {
-                       board(w);
-                       int n = 0;
-                       w.each<vierkant>([&n](vierkant& v) { v.set = (n++ % 3 == 0) ? 1 : 0; });
-                       tap(w, *w.first<vierkant>());  // one square pops as it is pressed
-                       w.step();
-                   },
-                   0.15},
-        scene_case{"the_success_popup", 960, 540,
-                   [](world& w) {
-                       solved_board(w);
-                       for (int i = 0; i < 70; ++i) w.step();
-                   },
-                   0.2, true},
-        scene_case{"the_overlay_over_the_popup", 960, 540,
-                   [](world& w) {
-                       solved_board(w);
-                       for (int i = 0; i < 60; ++i) w.step();
-                       tap(w, *w.first<but_help>());
-                       for (int i = 0; i < 70; ++i) w.step();
-                       ASSERT_TRUE(w.exists<tut>());
-                   },
-                   0.3, true},
-        scene_case{"the_parental_gate", 960, 540,
-                   [](world& w) {
-                       w.goto_screen(screen::rm_menu);
-                       for (int i = 0; i < 10; ++i) w.step();
-                       tap(w, *w.first<but_taal>());
-                       for (int i = 0; i < 70; ++i) w.step();
-                       ASSERT_TRUE(w.exists<parental_gate>());
-                   },
-                   0.1, true},
-        scene_case{"the_selection_strip", 960, 540,
-                   [](world& w) {
-                       w.goto_screen(screen::rm_menu2);
-                       for (int i = 0; i < 60; ++i) w.step();
-                       ASSERT_EQ(w.count<but_menu2>(), 30);
-                   },
-                   0.0},
-        scene_case{"the_popup_in_a_letterboxed_window", 720, 540,
-                   [](world& w) {
-                       solved_board(w);
-                       for (int i = 0; i < 70; ++i) w.step();
-                   },
-                   0.2, true}),
+    ::testing::Values(scene_case{"the_board_being_played", 960, 540,
+                                 [](world& w) {
+                                     board(w);
+                                     int n = 0;
+                                     w.each<vierkant>(
+                                         [&n](vierkant& v) { v.set = (n++ % 3 == 0) ? 1 : 0; });
+                                     tap(w,
+                                         *w.first<vierkant>());  // one square pops as it is pressed
+                                     w.step();
+                                 },
+                                 0.15},
+                      scene_case{"the_success_popup", 960, 540,
+                                 [](world& w) {
+                                     solved_board(w);
+                                     for (int i = 0; i < 70; ++i) w.step();
+                                 },
+                                 0.2, true},
+                      scene_case{"the_overlay_over_the_popup", 960, 540,
+                                 [](world& w) {
+                                     solved_board(w);
+                                     for (int i = 0; i < 60; ++i) w.step();
+                                     tap(w, *w.first<but_help>());
+                                     for (int i = 0; i < 70; ++i) w.step();
+                                     ASSERT_TRUE(w.exists<tut>());
+                                 },
+                                 0.3, true},
+                      scene_case{"the_parental_gate", 960, 540,
+                                 [](world& w) {
+                                     w.goto_screen(screen::rm_menu);
+                                     for (int i = 0; i < 10; ++i) w.step();
+                                     tap(w, *w.first<but_taal>());
+                                     for (int i = 0; i < 70; ++i) w.step();
+                                     ASSERT_TRUE(w.exists<parental_gate>());
+                                 },
+                                 0.1, true},
+                      scene_case{"the_selection_strip", 960, 540,
+                                 [](world& w) {
+                                     w.goto_screen(screen::rm_menu2);
+                                     for (int i = 0; i < 60; ++i) w.step();
+                                     ASSERT_EQ(w.count<but_menu2>(), 30);
+                                 },
+                                 0.0},
+                      scene_case{"the_popup_in_a_letterboxed_window", 720, 540,
+                                 [](world& w) {
+                                     solved_board(w);
+                                     for (int i = 0; i < 70; ++i) w.step();
+                                 },
+                                 0.2, true}),
     [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

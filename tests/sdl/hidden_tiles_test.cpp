@@ -74,17 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
         tiles_case{"edges_cut_short", 61, 37, {{40, 20, 30, 30}}, {0, 0, 61, 37}},
         tiles_case{"area_wholly_hidden", 64, 64, {{0, 0, 64, 64}}, {9, 9, 20, 20}},
         // Two cards side by side, a gap between them, and an area past the display.
-        tiles_case{"cards_and_a_gap", 96, 40, {{0, 0, 40, 40}, {48, 0, 48, 40}},
-                   {-10, -5, 120, 60}},
-        tiles_case{"hole_in_the_middle", 48, 48, {{0, 0, 48, 16}, {0, 32, 48, 16}, {0, 0, 16, 48},
-                                                  {32, 0, 16, 48}}, {0, 0, 48, 48}}),
+        tiles_case{
+            "cards_and_a_gap", 96, 40, {{0, 0, 40, 40}, {48, 0, 48, 40}}, {-10, -5, 120, 60}},
+        tiles_case{"hole_in_the_middle",
+                   48,
+                   48,
+                   {{0, 0, 48, 16}, {0, 32, 48, 16}, {0, 0, 16, 48}, {32, 0, 16, 48}},
+                   {0, 0, 48, 48}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // Many cards at random over a display of odd size, and random areas: the brute force agrees.
 TEST(hidden_tiles, agree_with_brute_force_over_random_cards) {
     std::mt19937 random(17);
     for (int round = 0; round < 40; ++round) {
-        const int w = 40 + static_cast<int>(random() % 60), h = 30 + static_cast<int>(random() % 50);
+        const int w = 40 + static_cast<int>(random() % 60),
+                  h = 30 + static_cast<int>(random() % 50);
         hidden_tiles tiles;
         tiles.reset(w, h);
         std::vector<SDL_Rect> solids;

@@ -98,7 +98,7 @@ TEST(frame_prefetch, what_can_wait_is_made_after_what_cannot) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(busy.load(), 2) << "the workers did not both begin";
     ahead.request(3, 0, 4, 4, job(3, false), false, true);  // a tap away
-    ahead.request(4, 0, 4, 4, job(4, false));                // on show
+    ahead.request(4, 0, 4, 4, job(4, false));               // on show
     go = true;
     for (int i = 0; i < 2000 && ahead.held() != 0; ++i) {
         for (int id = 1; id <= 4; ++id) ahead.ready(id, 0, 4, 4);

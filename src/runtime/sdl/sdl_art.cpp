@@ -32,8 +32,8 @@ texture_ptr texture_of(SDL_Renderer* renderer, SDL_Surface* img, bool lockable) 
 // the extra column is never drawn.
 texture_ptr solid_texture_of(SDL_Renderer* renderer, SDL_Surface* img) {
     const int w = img->w % 2 == 0 ? img->w + 1 : img->w;
-    texture_ptr t(SDL_CreateTexture(renderer, img->format->format, SDL_TEXTUREACCESS_STREAMING, w,
-                                    img->h));
+    texture_ptr t(
+        SDL_CreateTexture(renderer, img->format->format, SDL_TEXTUREACCESS_STREAMING, w, img->h));
     const SDL_Rect area{0, 0, img->w, img->h};
     if (!t || SDL_UpdateTexture(t.get(), &area, img->pixels, img->pitch) != 0) return nullptr;
     return t;
@@ -442,8 +442,8 @@ void sdl_art::draw_stand_in(SDL_Renderer* renderer, const sprite_def& d, const S
 }
 
 // What a sprite drawn at (x, y) with these scales covers on the display, at its size in units.
-SDL_FRect sdl_art::box_of(const view_mapping& mapping, const sprite_def& d, double scale,
-                          double x, double y, double xs, double ys) {
+SDL_FRect sdl_art::box_of(const view_mapping& mapping, const sprite_def& d, double scale, double x,
+                          double y, double xs, double ys) {
     const double x0 = mapping.to_display_x(x) - d.origin_x * scale * xs;
     const double y0 = mapping.to_display_y(y) - d.origin_y * scale * ys;
     const double x1 = x0 + d.width * scale * xs, y1 = y0 + d.height * scale * ys;
@@ -472,8 +472,8 @@ sdl_art::placement sdl_art::place(const view_mapping& mapping, const sprite_def&
     }
     // A scale that changes the picture's size by less than half a pixel (a pop-in settles just
     // past 1) draws it pixel for pixel, centred where the scaled picture would be.
-    const bool unscaled = same_size(p.right - p.left, slot.texture_w) &&
-                          same_size(p.bottom - p.top, slot.texture_h);
+    const bool unscaled =
+        same_size(p.right - p.left, slot.texture_w) && same_size(p.bottom - p.top, slot.texture_h);
     if (unscaled) {
         p.left = std::round((p.left + p.right - slot.texture_w) / 2);
         p.top = std::round((p.top + p.bottom - slot.texture_h) / 2);
@@ -497,7 +497,8 @@ const std::vector<coverage_span>* sdl_art::strips_at(const view_mapping& mapping
     frame = std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1);
     const sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
     if (slot.failed || !slot.texture || slot.w != to_pixels(d.width, scale) ||
-        slot.h != to_pixels(d.height, scale) || !overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0))
+        slot.h != to_pixels(d.height, scale) ||
+        !overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0))
         return nullptr;
     const placement p = place(mapping, d, slot, x, y, xs, ys);
     if (!p.by_spans) return nullptr;

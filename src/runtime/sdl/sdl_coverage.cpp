@@ -64,7 +64,8 @@ std::vector<coverage_span> coverage_of(SDL_Surface* img, int band) {
                 const bool solid = c == cover::solid;
                 while (k < above.size() && spans[above[k]].area.x < x) ++k;
                 coverage_span* up = k < above.size() ? &spans[above[k]] : nullptr;
-                if (up != nullptr && up->area.x == x && up->area.w == e - x && up->opaque == solid) {
+                if (up != nullptr && up->area.x == x && up->area.w == e - x &&
+                    up->opaque == solid) {
                     up->area.h += y1 - y0;
                     reaching.push_back(above[k]);
                 } else {

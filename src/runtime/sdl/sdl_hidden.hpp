@@ -29,7 +29,7 @@ public:
 private:
     int w_ = 0, h_ = 0;
     int columns_ = 0, rows_ = 0;
-    std::vector<unsigned char> hidden_;  // by tile, row by row
+    std::vector<unsigned char> hidden_;         // by tile, row by row
     mutable std::vector<int> runs_, previous_;  // open runs of columns, first and past the last
 };
 

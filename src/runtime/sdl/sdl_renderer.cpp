@@ -366,8 +366,7 @@ bool sdl_renderer::keep_under_layer(const recorded_frame& frame, std::size_t fir
     const pixel_size size = output_size();
     auto same_as = [&](const recorded_frame& kept) {
         return kept.mapping == frame.mapping && kept.backdrop == frame.backdrop &&
-               kept.backdrop_shade == frame.backdrop_shade &&
-               kept.calls.size() == under - first &&
+               kept.backdrop_shade == frame.backdrop_shade && kept.calls.size() == under - first &&
                std::equal(kept.calls.begin(), kept.calls.end(),
                           frame.calls.begin() + static_cast<std::ptrdiff_t>(first));
     };
@@ -386,8 +385,8 @@ bool sdl_renderer::keep_under_layer(const recorded_frame& frame, std::size_t fir
     under_ = {};
     if (!again || size.w <= 0 || size.h <= 0) return false;
 
-    sdl_detail::texture_ptr picture(SDL_CreateTexture(renderer_, display_format_,
-                                                      SDL_TEXTUREACCESS_TARGET, size.w, size.h));
+    sdl_detail::texture_ptr picture(
+        SDL_CreateTexture(renderer_, display_format_, SDL_TEXTUREACCESS_TARGET, size.w, size.h));
     if (!picture || SDL_SetRenderTarget(renderer_, picture.get()) != 0) return false;
     plan_hidden(frame, first, under, scale);
     begin_drawing(frame.mapping,

@@ -75,8 +75,7 @@ private:
     // seen when `planned`; the calls after drawn inside the view unless `whole_display`.
     void begin_drawing(const view_mapping& m, colour backdrop, bool planned, SDL_Texture* under,
                        bool whole_display);
-    void plan_hidden(const recorded_frame& frame, std::size_t first, std::size_t end,
-                     double scale);
+    void plan_hidden(const recorded_frame& frame, std::size_t first, std::size_t end, double scale);
     void draw_calls(const recorded_frame& frame, std::size_t from, std::size_t end, double scale);
     static std::size_t whole_display_from(const recorded_frame& frame);
     static std::size_t under_darkening(const recorded_frame& frame, std::size_t first);
