@@ -57,13 +57,19 @@ void dump_game(const world& w, nlohmann::json& out) {
 }  // namespace
 
 // What each screen makes ready while it shows: the art of the screens and popups a tap away
-// that costs most to rasterise, so that their first frame does not wait for it.
+// that costs most to rasterise, so that their first frame does not wait for it. The lists stay
+// short, for what is made ahead is held until it is drawn: the menu leads to four screens, of
+// which only the gate's card is made ahead, and the explanation's lesson pictures come one a
+// second, each made while the one before shows.
 namespace ahead {
-const std::vector<int> menu{spr_but1_menu, spr_but2_menu, spr_but_menu3, spr_but_taal,
-                            spr_but_settings};
-const std::vector<int> board{spr_bg_game,  spr_vierkant,  spr_vierkant_groot, spr_but_terug,
-                             spr_but_help, spr_code_chip, spr_code_tick};
-const std::vector<int> popup{spr_popup, spr_but_volgende, spr_but_popupterug};
+const std::vector<int> menu_art{spr_but1_menu, spr_but2_menu, spr_but_menu3, spr_but_taal,
+                                spr_but_settings};
+const std::vector<int> board_art{spr_bg_game,  spr_vierkant,  spr_vierkant_groot, spr_but_terug,
+                                 spr_but_help, spr_code_chip, spr_code_tick};
+const std::vector<int> popups{spr_popup,     spr_but_volgende, spr_but_popupterug,
+                              spr_tut_card,  spr_but_begrepen, spr_tut_code_chip};
+const std::vector<int> gate{spr_parental_gate, spr_antwoord_gate, spr_select_taal,
+                            spr_but_muziek,    spr_but_effecten,  spr_but_close};
 }  // namespace ahead
 
 std::vector<screen_def> game_screens() {
@@ -71,17 +77,17 @@ std::vector<screen_def> game_screens() {
     return {
         {rm_init, design_width, design_height, place<init>(), splash_trovik_backdrop},
         {rm_splash, design_width, design_height, place_centred<splash_trovik>(),
-         splash_trovik_backdrop, ahead::menu},
+         splash_trovik_backdrop, ahead::menu_art},
         {rm_splash2, design_width, design_height, place<create_splash>(), splash_lumbastel_backdrop,
-         ahead::menu},
+         ahead::menu_art},
         {rm_menu, design_width, design_height, with_screenshot(place<create_menu>()),
-         palette::menu_green},
+         palette::menu_green, ahead::gate},
         {rm_menu2, selection_w, design_height, with_screenshot(place<create_menu2>()),
-         palette::selection_purple, ahead::board},
+         palette::selection_purple, ahead::board_art},
         {rm_game, design_width, design_height, with_screenshot(place<create_game>()),
-         palette::board_blue, ahead::popup},
+         palette::board_blue, ahead::popups},
         {rm_tut, design_width, design_height, with_screenshot(place<create_tut>()),
-         palette::tutorial_yellow},
+         palette::tutorial_yellow, ahead::popups},
     };
 }
 

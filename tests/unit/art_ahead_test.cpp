@@ -1,5 +1,6 @@
 // Each screen asks the backend to make ready the art a tap away that costs most to rasterise:
-// the splashes the menu's, the selection strip the board's, the board the success popup's.
+// the splashes the menu's, the menu the gate's, the selection strip the board's, the board and
+// the tutorial their popup's and explanation's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,8 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ahead_case{"splash", screen::rm_splash, {spr_but1_menu, spr_but2_menu}},
                       ahead_case{"second_splash", screen::rm_splash2, {spr_but2_menu}},
                       ahead_case{"selection", screen::rm_menu2, {spr_bg_game, spr_vierkant}},
-                      ahead_case{"board", screen::rm_game, {spr_popup, spr_but_volgende}},
-                      ahead_case{"menu", screen::rm_menu, {}}),
+                      ahead_case{"board", screen::rm_game, {spr_popup, spr_tut_card}},
+                      ahead_case{"tutorial", screen::rm_tut, {spr_popup, spr_tut_card}},
+                      ahead_case{"menu", screen::rm_menu, {spr_parental_gate}},
+                      ahead_case{"start", screen::rm_init, {}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
