@@ -412,17 +412,17 @@ bool sdl_art::made_ahead(SDL_Renderer* renderer, sprite_slot& s, int sprite, int
         rasterise(renderer, s, sprite, frame, w, h, std::move(made));
         return true;
     }
-    ask_made_ahead(s, sprite, frame, w, h, true);
+    ask_workers(s, sprite, frame, w, h, true);
     return false;
 }
 
-void sdl_art::ask_made_ahead(const sprite_slot& s, int sprite, int frame, int w, int h,
-                             bool in_view) {
+void sdl_art::ask_workers(const sprite_slot& s, int sprite, int frame, int w, int h, bool first,
+                          bool later) {
     const sprite_def d = s.def;
     const std::string source = d.generate ? std::string() : path(d, frame);
     prefetch_.request(
         sprite, frame, w, h,
-        [d, source, frame, w, h] { return make_surface(d, source, frame, w, h); }, in_view);
+        [d, source, frame, w, h] { return make_surface(d, source, frame, w, h); }, first, later);
 }
 
 // A plain card the size of the picture, in the sprite's own colours: the picture's place while
@@ -496,8 +496,7 @@ const std::vector<coverage_span>* sdl_art::strips_at(const view_mapping& mapping
         return nullptr;
     frame = std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1);
     const sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
-    if (slot.failed || !slot.texture || slot.w != to_pixels(d.width, scale) ||
-        slot.h != to_pixels(d.height, scale) ||
+    if (slot.failed || !ready_at(slot, to_pixels(d.width, scale), to_pixels(d.height, scale)) ||
         !overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0))
         return nullptr;
     const placement p = place(mapping, d, slot, x, y, xs, ys);
@@ -519,12 +518,8 @@ void sdl_art::prepare(const std::vector<int>& sprites, double scale) {
         const int w = to_pixels(d.width, scale), h = to_pixels(d.height, scale);
         for (int frame = 0; frame < static_cast<int>(s.frames.size()); ++frame) {
             const sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
-            if (slot.failed || (slot.texture && slot.w == w && slot.h == h)) continue;
-            const std::string source = d.generate ? std::string() : path(d, frame);
-            prefetch_.request(
-                sprite, frame, w, h,
-                [d, source, frame, w, h] { return make_surface(d, source, frame, w, h); }, false,
-                true);
+            if (!slot.failed && !ready_at(slot, w, h))
+                ask_workers(s, sprite, frame, w, h, false, true);
         }
     }
 }
@@ -542,11 +537,9 @@ void sdl_art::ask_before_drawing(const view_mapping& mapping, double scale, int 
     frame = std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1);
     const sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
     const int w = to_pixels(d.width, scale), h = to_pixels(d.height, scale);
-    if (slot.failed || (slot.texture && slot.w == w && slot.h == h)) return;
-    if (!overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0)) return;
-    const std::string source = d.generate ? std::string() : path(d, frame);
-    prefetch_.request(sprite, frame, w, h,
-                      [d, source, frame, w, h] { return make_surface(d, source, frame, w, h); });
+    if (slot.failed || ready_at(slot, w, h)) return;
+    if (overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0))
+        ask_workers(s, sprite, frame, w, h, false);
 }
 
 void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,
@@ -569,10 +562,10 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
     // nor rasterised, and art made ahead is asked for while it is still near.
     const SDL_FRect box = box_of(mapping, d, scale, x, y, xs, ys);
     const bool ahead = ahead_ && d.made_ahead;
-    const bool ready = slot.texture && slot.w == w && slot.h == h;
+    const bool ready = ready_at(slot, w, h);
     if (!overlaps(box, visible_, 0)) {
         if (ahead && !ready && overlaps(box, visible_, 1))
-            ask_made_ahead(s, sprite, frame, w, h, false);
+            ask_workers(s, sprite, frame, w, h, false);
         return;
     }
     if (!ready) {

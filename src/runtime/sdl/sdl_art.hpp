@@ -139,7 +139,13 @@ private:
     void rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h,
                    std::optional<raster_result> made_ahead = std::nullopt);
     bool made_ahead(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h);
-    void ask_made_ahead(const sprite_slot& s, int sprite, int frame, int w, int h, bool in_view);
+    // The frame at w by h asked of the workers: `first` ahead of the rest, `later` behind all.
+    void ask_workers(const sprite_slot& s, int sprite, int frame, int w, int h, bool first,
+                     bool later = false);
+    // Rasterised at w by h already.
+    static bool ready_at(const sprite_frame& f, int w, int h) {
+        return f.texture && f.w == w && f.h == h;
+    }
     void draw_stand_in(SDL_Renderer* renderer, const sprite_def& d, const SDL_FRect& box,
                        Uint8 alpha, Uint8 shade);
     void ask_ahead(int sprite, int frame, int w, int h);

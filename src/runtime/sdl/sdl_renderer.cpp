@@ -314,7 +314,8 @@ void sdl_renderer::draw(const recorded_frame& frame) {
     const colour backdrop =
         sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade));
     // The workers take the art from the end of the frame, the frame draws from its start.
-    const SDL_Rect display{0, 0, output_size().w, output_size().h};
+    const pixel_size size = output_size();
+    const SDL_Rect display{0, 0, size.w, size.h};
     const SDL_Rect view = common_part(view_on_display(m), display);
     const std::size_t whole_from = whole_display_from(frame);
     for (std::size_t i = end; i-- > first;) {
@@ -331,11 +332,11 @@ void sdl_renderer::draw(const recorded_frame& frame) {
         under_ = {};
         last_under_.calls.clear();
     }
-    drew_under_layer_ = under > first && keep_under_layer(frame, first, under, s);
+    drew_under_layer_ = under > first && keep_under_layer(frame, first, under, backdrop, s);
     const std::size_t from = drew_under_layer_ ? under : first;
     if (hide_covered_) plan_hidden(frame, from, end, s);
     begin_drawing(m, backdrop, hide_covered_, drew_under_layer_ ? under_.picture.get() : nullptr,
-                  whole_display_from(frame) < from);
+                  whole_from < from);
     draw_calls(frame, from, end, s);
     end_drawing();
 }
@@ -362,7 +363,7 @@ std::size_t sdl_renderer::under_darkening(const recorded_frame& frame, std::size
 // where drawing it again would cost most of the frame. A screen that moves under its darkening
 // (a pop-in darkens a little more each frame) is drawn as it is.
 bool sdl_renderer::keep_under_layer(const recorded_frame& frame, std::size_t first,
-                                    std::size_t under, double scale) {
+                                    std::size_t under, colour backdrop, double scale) {
     const pixel_size size = output_size();
     auto same_as = [&](const recorded_frame& kept) {
         return kept.mapping == frame.mapping && kept.backdrop == frame.backdrop &&
@@ -389,9 +390,7 @@ bool sdl_renderer::keep_under_layer(const recorded_frame& frame, std::size_t fir
         SDL_CreateTexture(renderer_, display_format_, SDL_TEXTUREACCESS_TARGET, size.w, size.h));
     if (!picture || SDL_SetRenderTarget(renderer_, picture.get()) != 0) return false;
     plan_hidden(frame, first, under, scale);
-    begin_drawing(frame.mapping,
-                  sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade)),
-                  true, nullptr, false);
+    begin_drawing(frame.mapping, backdrop, true, nullptr, false);
     draw_calls(frame, first, under, scale);
     end_drawing();
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -412,14 +411,13 @@ void sdl_renderer::draw_calls(const recorded_frame& frame, std::size_t from, std
         const Uint8 shade = sdl_detail::to_byte(c.shade);
         switch (c.what) {
             case draw_call::type::sprite: {
+                const bool planned = hide_covered_ && planned_[i].planned;
                 std::span<const sdl_detail::coverage_span> parts;
-                if (hide_covered_ && planned_[i].planned)
+                if (planned)
                     parts = std::span<const sdl_detail::coverage_span>(parts_).subspan(
                         planned_[i].begin, planned_[i].end - planned_[i].begin);
-                const std::span<const sdl_detail::coverage_span>* seen =
-                    hide_covered_ && planned_[i].planned ? &parts : nullptr;
                 art_.draw(renderer_, m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2, c.alpha, shade,
-                          seen);
+                          planned ? &parts : nullptr);
                 break;
             }
             case draw_call::type::rect:

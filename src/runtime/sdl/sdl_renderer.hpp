@@ -79,8 +79,9 @@ private:
     void draw_calls(const recorded_frame& frame, std::size_t from, std::size_t end, double scale);
     static std::size_t whole_display_from(const recorded_frame& frame);
     static std::size_t under_darkening(const recorded_frame& frame, std::size_t first);
+    // `backdrop`: the frame's, shaded as drawn.
     bool keep_under_layer(const recorded_frame& frame, std::size_t first, std::size_t under,
-                          double scale);
+                          colour backdrop, double scale);
     void fill_rect(const view_mapping& m, const draw_call& c, colour paint);
     void end_drawing();
     void whole_display_visible();
