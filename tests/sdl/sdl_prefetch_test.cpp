@@ -76,7 +76,7 @@ TEST(frame_prefetch, frames_the_animation_has_passed_are_let_go) {
 // have nothing else; a screen that asks for it now takes it like any frame.
 TEST(frame_prefetch, what_can_wait_is_made_after_what_cannot) {
     frame_prefetch ahead;
-    std::atomic<bool> go{false};
+    std::atomic<int> released{0};  // the held jobs with an id up to this go on
     std::atomic<int> busy{0};
     std::mutex order_lock;
     std::vector<int> order;
@@ -84,12 +84,16 @@ TEST(frame_prefetch, what_can_wait_is_made_after_what_cannot) {
         return [&, id, hold] {
             if (hold) {
                 ++busy;
-                while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (released < id) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             std::lock_guard lock(order_lock);
             order.push_back(id);
             return picture(4, 4);
         };
+    };
+    auto made = [&] {
+        std::lock_guard lock(order_lock);
+        return order.size();
     };
     // Both workers held on frames of their own, so that the rest queues up behind them.
     ahead.request(1, 0, 4, 4, job(1, true));
@@ -99,7 +103,11 @@ TEST(frame_prefetch, what_can_wait_is_made_after_what_cannot) {
     ASSERT_EQ(busy.load(), 2) << "the workers did not both begin";
     ahead.request(3, 0, 4, 4, job(3, false), false, true);  // a tap away
     ahead.request(4, 0, 4, 4, job(4, false));               // on show
-    go = true;
+    // One worker goes on and takes the queue in its order; the other stays held meanwhile.
+    released = 1;
+    for (int i = 0; i < 2000 && made() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    released = 2;
     for (int i = 0; i < 2000 && ahead.held() != 0; ++i) {
         for (int id = 1; id <= 4; ++id) ahead.ready(id, 0, 4, 4);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
