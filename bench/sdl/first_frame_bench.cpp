@@ -1,6 +1,9 @@
 // How long each screen's first frame takes, and the worst frame on it, in a tour of every screen
 // played as a child plays it, in a window on SDL's software renderer (the dummy video driver):
-// at 1280x720, 1920x1080 and 3840x2160, each size in a process of its own. Also the game's own
+// at 1280x720, 1920x1080 and 3840x2160, each size in a process of its own. The tour that is
+// timed keeps the game's own pace, 60 frames a second, as a player's window does (a new screen
+// whose art is still being made holds the picture on show for a few frames); the tours after
+// it, for the memory, run as fast as they can. Also the game's own
 // memory (anonymous, from /proc/self/smaps_rollup) after one tour and after many. Exits
 // non-zero when a frame at 1920x1080 takes more than two frame budgets (33 ms), or the memory
 // is over its goal (60 MB at 1920x1080, 150 MB at 3840x2160) or grows from tour to tour.
@@ -35,6 +38,7 @@
 #include "puzzle/vierkant.hpp"
 #include "runtime/heap.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
+#include "runtime/sdl/sdl_events.hpp"
 #include "runtime/sdl/sdl_paths.hpp"
 #include "runtime/world.hpp"
 #include "screens/menu.hpp"
@@ -77,7 +81,7 @@ struct stage_times {
 // The real game in a window, stepped frame by frame with every frame timed.
 class tour {
 public:
-    explicit tour(int w, int h) : backend_(options(w, h)), w_(backend_) {
+    explicit tour(int w, int h) : backend_(options(w, h)), w_(backend_), pacer_(backend_) {
         w_.log().set_sink(nullptr);
         w_.set_platform(platform::windows);
         data_ = std::filesystem::temp_directory_path() /
@@ -147,6 +151,9 @@ public:
         frames(30);
     }
 
+    // Frames at the game's pace, or as fast as they go.
+    void keep_pace(bool on) { paced_ = on; }
+
     const std::map<std::string, stage_times>& times() const { return times_; }
     std::vector<std::string> order() const { return order_; }
     bool lost() const { return lost_; }
@@ -177,6 +184,7 @@ private:
         }
         t.worst_ms = std::max(t.worst_ms, ms);
         ++t.frames;
+        if (paced_) pacer_.wait_for_next_frame();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) step();
@@ -260,6 +268,8 @@ private:
 
     sdl_backend backend_;
     world w_;
+    sdl_pacer pacer_;
+    bool paced_ = true;
     std::filesystem::path data_;
     int size_w_ = 0, size_h_ = 0;
     std::map<std::string, stage_times> times_;
@@ -288,6 +298,7 @@ int run_size(int w, int h, int tours) {
         std::printf("stage %.1f %.1f %d %s\n", s.first_ms, s.worst_ms, s.frames, stage.c_str());
     }
     double after_second = 0;
+    t.keep_pace(false);
     for (int i = 1; i < tours; ++i) {
         t.play_round();
         if (i == 1) after_second = anonymous_mb();

@@ -11,7 +11,14 @@ void presenter::take(recorded_frame& frame) {
     if (mode_ == mode::show_changes) {
         const pixel_size size = renderer_.output_size();
         const bool same = have_frame_ && !stale_ && size == shown_size_ && frame == current_;
-        if (!same) {
+        // Only a picture of the same size as the frame can stand for it.
+        const bool hold = !same && presented_ > 0 && size == shown_size_ &&
+                          held_ < max_held_frames && renderer_.waits_for_art(frame);
+        if (hold) {
+            ++held_;
+            stale_ = true;  // the frame after is drawn even when it is this one again
+        } else if (!same) {
+            held_ = 0;
             renderer_.draw(frame);
             renderer_.show();
             // Stand-ins keep the window drawn every frame until the art they stand for comes.

@@ -30,6 +30,9 @@ public:
     // The picture last drawn holds stand-ins for art still being made: the same frame drawn
     // again will look different.
     virtual bool provisional() const { return false; }
+    // Art the frame shows is still being made on other threads, and drawing the frame now would
+    // wait for it; asking makes sure it is on its way.
+    virtual bool waits_for_art(const recorded_frame& /*frame*/) { return false; }
     // Shows the picture last drawn (a window); nothing where no one looks.
     virtual void show() = 0;
     // Writes the picture last drawn as a PNG file; false when it could not be written.
@@ -47,6 +50,9 @@ public:
     // A frame is finished. It becomes the current frame, and in a window it is drawn and shown
     // unless it is the very frame on show (an idle screen costs nothing). The presenter keeps
     // the frame's calls and leaves an older frame's storage in `frame` for the next one.
+    // A new screen's pictures take longer to make than a frame lasts: while art of the frame is
+    // still being made elsewhere, the window goes on showing the picture it has, for at most
+    // `max_held_frames` frames in a row, instead of a frame that stops the game to wait.
     void take(recorded_frame& frame);
     // The next frame is drawn and shown whatever it holds: the window was uncovered, resized,
     // or lost its pictures.
@@ -60,6 +66,10 @@ public:
     // Frames drawn and shown so far, and whether the last finished frame was one of them.
     long long presented_frames() const { return presented_; }
     bool presented_last_frame() const { return presented_last_; }
+    // Frames in a row that kept the picture on show while their art was being made.
+    int held_frames() const { return held_; }
+
+    static constexpr int max_held_frames = 15;
 
 private:
     frame_renderer& renderer_;
@@ -71,6 +81,7 @@ private:
     pixel_size shown_size_;
     bool presented_last_ = false;
     long long presented_ = 0;
+    int held_ = 0;
 };
 
 }  // namespace blokkelo

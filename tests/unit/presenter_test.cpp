@@ -27,6 +27,13 @@ public:
         on_show = picture;
         ++shows;
     }
+    // Art is still being made for the next `making` frames asked about.
+    bool waits_for_art(const recorded_frame&) override {
+        ++asked;
+        if (making == 0) return false;
+        --making;
+        return true;
+    }
     bool save_png(const std::string& path) override {
         saved_paths.push_back(path);
         saved_pictures.push_back(picture);
@@ -35,6 +42,8 @@ public:
 
     pixel_size size{1920, 1080};
     bool writable = true;
+    int making = 0;
+    int asked = 0;
     int finished = 0;
     int draws = 0;
     int shows = 0;
@@ -171,6 +180,55 @@ TEST_F(presenter_test, a_screenshot_draws_the_current_frame_and_spends_the_back_
 
     r.writable = false;
     EXPECT_FALSE(p.save_png("full.png")) << "a picture that was not written is reported";
+}
+
+TEST_F(presenter_test, a_frame_whose_art_is_being_made_keeps_the_picture_on_show_until_it_comes) {
+    scene s;
+    r.making = 1;
+    frame(s);
+    EXPECT_EQ(p.presented_frames(), 1) << "with nothing on show yet, the first frame must be drawn";
+    r.making = 0;
+
+    const recorded_frame before = r.on_show;
+    s.box_x = 500;  // the next screen comes, its art not made yet
+    r.making = 3;
+    for (int i = 0; i < 3; ++i) frame(s);
+    EXPECT_EQ(p.presented_frames(), 1) << "a frame that would wait for its art was drawn";
+    EXPECT_EQ(r.draws, 1);
+    EXPECT_EQ(r.on_show, before) << "the window must go on showing what it showed";
+    EXPECT_EQ(p.held_frames(), 3);
+
+    frame(s);  // the art is ready, and the frame is the held one again
+    EXPECT_TRUE(p.presented_last_frame()) << "the same frame after a hold was taken as on show";
+    EXPECT_EQ(r.on_show, recorded(s));
+    EXPECT_EQ(p.held_frames(), 0);
+    const int asked = r.asked;
+    frame(s);
+    EXPECT_EQ(r.asked, asked) << "an unchanged frame is never looked through for its art";
+}
+
+TEST_F(presenter_test, a_hold_lasts_a_few_frames_at_most_and_never_over_a_resize) {
+    scene s;
+    frame(s);
+    r.making = 1000;  // art that takes far longer than a hold
+    for (int i = 0; i < presenter::max_held_frames + 1; ++i) {
+        s.box_x += 1;
+        frame(s);
+    }
+    EXPECT_EQ(p.presented_frames(), 2) << "the hold must end after max_held_frames frames";
+    EXPECT_EQ(r.on_show, recorded(s));
+
+    s.box_x += 1;
+    frame(s);
+    ASSERT_EQ(p.presented_frames(), 2) << "a new hold begins after a drawn frame";
+    r.size = {3840, 2160};  // the picture on show no longer fits the window
+    frame(s);
+    EXPECT_EQ(p.presented_frames(), 3) << "a resized window was left with the old picture";
+
+    s.box_x += 1;
+    frame(s);
+    ASSERT_TRUE(p.save_png("held.png"));
+    EXPECT_EQ(r.saved_pictures.back(), recorded(s)) << "a screenshot shows the game's frame";
 }
 
 TEST_F(presenter_off_screen, frames_are_kept_undrawn_and_a_screenshot_draws_the_last) {

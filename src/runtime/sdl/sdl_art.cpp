@@ -524,22 +524,24 @@ void sdl_art::prepare(const std::vector<int>& sprites, double scale) {
     }
 }
 
-void sdl_art::ask_before_drawing(const view_mapping& mapping, double scale, int sprite, int frame,
+bool sdl_art::ask_before_drawing(const view_mapping& mapping, double scale, int sprite, int frame,
                                  double x, double y, double xs, double ys,
                                  const SDL_Rect& visible) {
-    if (!ahead_ || sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return;
+    if (!ahead_ || sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return false;
     const sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
     const sprite_def& d = s.def;
     // Stream frames and art made ahead have ways of their own to the workers.
     if (d.stream || d.made_ahead || s.frames.empty() || d.width <= 0 || d.height <= 0 || xs == 0 ||
         ys == 0)
-        return;
+        return false;
     frame = std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1);
     const sprite_frame& slot = s.frames[static_cast<std::size_t>(frame)];
     const int w = to_pixels(d.width, scale), h = to_pixels(d.height, scale);
-    if (slot.failed || ready_at(slot, w, h)) return;
-    if (overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0))
-        ask_workers(s, sprite, frame, w, h, false);
+    if (slot.failed || ready_at(slot, w, h)) return false;
+    if (!overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0)) return false;
+    if (prefetch_.finished(sprite, frame, w, h)) return false;
+    ask_workers(s, sprite, frame, w, h, false);
+    return true;
 }
 
 void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,

@@ -44,8 +44,9 @@ public:
 
     // Art a frame is about to draw that is not rasterised at its size yet goes to the workers
     // first, in a window: the pictures of a screen coming up are then made side by side, while
-    // the frame draws, not one after another in it.
-    void ask_before_drawing(const view_mapping& mapping, double scale, int sprite, int frame,
+    // the frame draws, not one after another in it. True when the draw would wait for this
+    // picture: a worker has not finished it (art with a stand-in of its own never waits).
+    bool ask_before_drawing(const view_mapping& mapping, double scale, int sprite, int frame,
                             double x, double y, double xscale, double yscale,
                             const SDL_Rect& visible);
 

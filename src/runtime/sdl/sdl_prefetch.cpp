@@ -107,6 +107,12 @@ std::optional<raster_result> frame_prefetch::ready(int sprite, int frame, int w,
     return result;
 }
 
+bool frame_prefetch::finished(int sprite, int frame, int w, int h) const {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(key{sprite, frame, w, h});
+    return it != entries_.end() && it->second.done;
+}
+
 void frame_prefetch::forget(int sprite, int first_kept) {
     std::lock_guard lock(mutex_);
     // A frame being made finishes first, and its result is dropped when it comes.

@@ -66,6 +66,8 @@ public:
     // The frame's result if a worker has finished it, without waiting; nothing otherwise, and the
     // request stands.
     std::optional<raster_result> ready(int sprite, int frame, int w, int h);
+    // A worker has finished the frame, and its result waits to be taken.
+    bool finished(int sprite, int frame, int w, int h) const;
     // Lets go of a sprite's frames before `first_kept` (all of them with the default).
     void forget(int sprite, int first_kept = 1 << 30);
     // Frames held or under way, for tests.

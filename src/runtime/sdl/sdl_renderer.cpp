@@ -314,16 +314,8 @@ void sdl_renderer::draw(const recorded_frame& frame) {
     const colour backdrop =
         sdl_detail::shaded(frame.backdrop, sdl_detail::to_byte(frame.backdrop_shade));
     // The workers take the art from the end of the frame, the frame draws from its start.
-    const pixel_size size = output_size();
-    const SDL_Rect display{0, 0, size.w, size.h};
-    const SDL_Rect view = common_part(view_on_display(m), display);
+    ask_for_art(frame);
     const std::size_t whole_from = whole_display_from(frame);
-    for (std::size_t i = end; i-- > first;) {
-        const draw_call& c = frame.calls[i];
-        if (c.what == draw_call::type::sprite)
-            art_.ask_before_drawing(m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2,
-                                    i < whole_from ? view : display);
-    }
     const std::size_t under = hide_covered_ ? under_darkening(frame, first) : first;
     // Nothing has lain under a darkening for a few frames: the picture kept of it goes with
     // the popup.
@@ -339,6 +331,24 @@ void sdl_renderer::draw(const recorded_frame& frame) {
                   whole_from < from);
     draw_calls(frame, from, end, s);
     end_drawing();
+}
+
+bool sdl_renderer::ask_for_art(const recorded_frame& frame) {
+    const view_mapping& m = frame.mapping;
+    const double s = scale(&m);
+    const pixel_size size = output_size();
+    const SDL_Rect display{0, 0, size.w, size.h};
+    const SDL_Rect view = common_part(view_on_display(m), display);
+    const std::size_t whole_from = whole_display_from(frame);
+    bool waits = false;
+    for (std::size_t i = frame.calls.size(); i-- > first_visible_call(frame);) {
+        const draw_call& c = frame.calls[i];
+        if (c.what == draw_call::type::sprite && c.alpha > 0)
+            waits = art_.ask_before_drawing(m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2,
+                                            i < whole_from ? view : display) ||
+                    waits;
+    }
+    return waits;
 }
 
 // Every call the game makes until its first whole_display is drawn inside the view.

@@ -32,6 +32,7 @@ public:
     void draw(const recorded_frame& frame) override;
     void show() override;
     bool provisional() const override { return art_.stood_in(); }
+    bool waits_for_art(const recorded_frame& frame) override { return ask_for_art(frame); }
     bool save_png(const std::string& path) override;
     // Art that opaque art drawn after it covers is left undrawn (on by itself on a software
     // renderer); the picture is the same either way.
@@ -71,6 +72,9 @@ public:
 
 private:
     void start();
+    // The frame's art not made yet at its size goes to the workers, from the last call back;
+    // true when some of it would keep the frame waiting.
+    bool ask_for_art(const recorded_frame& frame);
     // The display cleared in `backdrop`, or painted from `under`, only where plan_hidden left it
     // seen when `planned`; the calls after drawn inside the view unless `whole_display`.
     void begin_drawing(const view_mapping& m, colour backdrop, bool planned, SDL_Texture* under,
