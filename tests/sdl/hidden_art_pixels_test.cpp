@@ -63,21 +63,29 @@ TEST_P(hidden_art_pixels, shows_the_same_pixels_as_drawing_every_layer) {
     ASSERT_NE(b.presentation().current(), nullptr);
     const recorded_frame frame = *b.presentation().current();
 
-    // The screen's background under the darkening moved, as a screen changes under a popup
-    // that is closing.
-    recorded_frame changed = frame;
-    for (draw_call& c : changed.calls)
-        if (c.what == draw_call::type::sprite && c.shade < 1) {
-            c.x += 40;
-            break;
-        }
-    ASSERT_EQ(changed != frame, s.darkened);
+    // The screen's background moved (under the darkening, where there is one), as a screen
+    // changes under a popup that is closing.
+    auto moved = [&frame](bool first, bool under_darkening) {
+        recorded_frame f = frame;
+        std::vector<draw_call*> sprites;
+        for (draw_call& c : f.calls)
+            if (c.what == draw_call::type::sprite && (c.shade < 1) == under_darkening)
+                sprites.push_back(&c);
+        if (!sprites.empty()) (first ? sprites.front() : sprites.back())->x += 40;
+        return f;
+    };
+    const recorded_frame changed = moved(true, s.darkened);
+    // The last art moved, as a square pops on the board or a button is pressed in a popup.
+    const recorded_frame later = moved(false, false);
+    ASSERT_NE(changed, frame);
+    ASSERT_NE(later, frame);
     b.renderer().hide_covered(false);
     const test_support::png_picture full = drawn(frame, "full");
     const test_support::png_picture changed_full = drawn(changed, "changed_full");
+    const test_support::png_picture later_full = drawn(later, "later_full");
 
-    // The first drawing sees the calls under the darkening once, the second keeps a picture of
-    // them, the third copies it.
+    // The first drawing sees the calls once, the second keeps a picture of them, the third
+    // copies it.
     b.renderer().hide_covered(true);
     test_support::png_picture lean;
     long long covered = 0;
@@ -85,10 +93,16 @@ TEST_P(hidden_art_pixels, shows_the_same_pixels_as_drawing_every_layer) {
         lean = drawn(frame, "lean");
         if (time == 0) covered = b.renderer().covered_pixels();
     }
-    EXPECT_EQ(b.renderer().drew_under_layer(), s.darkened);
+    EXPECT_TRUE(b.renderer().drew_under_layer()) << "the same calls were drawn three times";
     expect_same(lean, full, "drawing every layer");
+    // Only the calls before the last art stay the same: a picture of them serves from the
+    // second drawing after the first.
+    for (int time = 0; time < 3; ++time) lean = drawn(later, "later");
+    EXPECT_TRUE(b.renderer().drew_under_layer()) << "the calls before the last art were redrawn";
+    expect_same(lean, later_full, "drawing every layer of the frame whose last art moved");
     // The kept picture must not show the background where it was.
-    if (s.darkened) expect_same(drawn(changed, "changed"), changed_full, "the changed frame");
+    expect_same(drawn(changed, "changed"), changed_full, "the changed frame");
+    EXPECT_FALSE(b.renderer().drew_under_layer()) << "a picture of calls since changed served";
     // The scene must really leave art undrawn, or the test compares one way of drawing with
     // itself.
     EXPECT_GE(static_cast<double>(covered), s.least_covered * s.window_w * s.window_h)

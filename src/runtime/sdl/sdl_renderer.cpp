@@ -316,16 +316,11 @@ void sdl_renderer::draw(const recorded_frame& frame) {
     // The workers take the art from the end of the frame, the frame draws from its start.
     ask_for_art(frame);
     const std::size_t whole_from = whole_display_from(frame);
-    const std::size_t under = hide_covered_ ? under_darkening(frame, first) : first;
-    // Nothing has lain under a darkening for a few frames: the picture kept of it goes with
-    // the popup.
-    frames_undarkened_ = under == first ? frames_undarkened_ + 1 : 0;
-    if (frames_undarkened_ > keep_under_frames) {
-        under_ = {};
-        last_under_.calls.clear();
-    }
-    drew_under_layer_ = under > first && keep_under_layer(frame, first, under, backdrop, s);
-    const std::size_t from = drew_under_layer_ ? under : first;
+    const std::size_t under = hide_covered_ ? still_calls(frame, first) : first;
+    const std::size_t from = under > first ? keep_under_layer(frame, first, under, backdrop, s)
+                                           : first;
+    drew_under_layer_ = from > first;
+    if (hide_covered_) remember_drawn(frame);
     if (hide_covered_) plan_hidden(frame, from, end, s);
     begin_drawing(m, backdrop, hide_covered_, drew_under_layer_ ? under_.picture.get() : nullptr,
                   whole_from < from);
@@ -359,25 +354,46 @@ std::size_t sdl_renderer::whole_display_from(const recorded_frame& frame) {
 }
 
 // The calls a darkening lies over: all before the last black darkening, which folding has left
-// shaded, the backdrop with them; `first` when there is none.
-std::size_t sdl_renderer::under_darkening(const recorded_frame& frame, std::size_t first) {
-    if (frame.backdrop_shade >= 1) return first;
-    std::size_t i = first;
-    while (i < frame.calls.size() && frame.calls[i].shade < 1) ++i;
-    return i;
+// shaded, the backdrop with them. Without a darkening, the calls the frame drawn before began
+// with too: a board where one square pops draws the same background and squares before it. A
+// darkened frame whose calls are all the same as the last's keeps them all.
+std::size_t sdl_renderer::still_calls(const recorded_frame& frame, std::size_t first) const {
+    if (frame.backdrop_shade < 1) {
+        std::size_t i = first;
+        while (i < frame.calls.size() && frame.calls[i].shade < 1) ++i;
+        return i;
+    }
+    const recorded_frame& last = last_drawn_;
+    std::size_t same = first;
+    if (last.mapping == frame.mapping && last.backdrop == frame.backdrop &&
+        last.backdrop_shade == frame.backdrop_shade)
+        while (same < frame.calls.size() && same < last.calls.size() &&
+               last.calls[same] == frame.calls[same])
+            ++same;
+    // A few calls are not worth a picture of the display.
+    return same - first >= min_kept_calls ? same : first;
 }
 
-// A popup, the gate or the explanation at rest over a darkened screen: what lies under the
-// darkening stays the same from frame to frame, so it is drawn once into a picture of the
-// display, the second time the same calls come, and copied from there in the frames after,
-// where drawing it again would cost most of the frame. A screen that moves under its darkening
-// (a pop-in darkens a little more each frame) is drawn as it is.
-bool sdl_renderer::keep_under_layer(const recorded_frame& frame, std::size_t first,
-                                    std::size_t under, colour backdrop, double scale) {
+void sdl_renderer::remember_drawn(const recorded_frame& frame) {
+    last_drawn_.mapping = frame.mapping;
+    last_drawn_.backdrop = frame.backdrop;
+    last_drawn_.backdrop_shade = frame.backdrop_shade;
+    last_drawn_.calls = frame.calls;
+}
+
+// What stays the same from frame to frame is drawn once into a picture of the display, the
+// second time the same calls come, and copied from there in the frames after, where drawing it
+// again would cost most of the frame: the screen under a popup, the gate or the explanation at
+// rest, or the board and squares before the one that pops. A picture of fewer calls than
+// `under` serves while the frame begins with them. A screen that moves under its darkening (a
+// pop-in darkens a little more each frame) is drawn as it is. Gives the call to draw from.
+std::size_t sdl_renderer::keep_under_layer(const recorded_frame& frame, std::size_t first,
+                                           std::size_t under, colour backdrop, double scale) {
     const pixel_size size = output_size();
-    auto same_as = [&](const recorded_frame& kept) {
+    auto begins_with = [&](const recorded_frame& kept, std::size_t most) {
         return kept.mapping == frame.mapping && kept.backdrop == frame.backdrop &&
-               kept.backdrop_shade == frame.backdrop_shade && kept.calls.size() == under - first &&
+               kept.backdrop_shade == frame.backdrop_shade && !kept.calls.empty() &&
+               kept.calls.size() <= most &&
                std::equal(kept.calls.begin(), kept.calls.end(),
                           frame.calls.begin() + static_cast<std::ptrdiff_t>(first));
     };
@@ -388,29 +404,32 @@ bool sdl_renderer::keep_under_layer(const recorded_frame& frame, std::size_t fir
         into.calls.assign(frame.calls.begin() + static_cast<std::ptrdiff_t>(first),
                           frame.calls.begin() + static_cast<std::ptrdiff_t>(under));
     };
-    if (under_.picture && under_.size.w == size.w && under_.size.h == size.h &&
-        same_as(under_.drawn))
-        return true;
-    const bool again = same_as(last_under_);
+    const std::size_t still = under - first;
+    const bool again =
+        begins_with(last_under_, still) && last_under_.calls.size() == still;
     remember(last_under_);
+    const bool kept = under_.picture && under_.size == size && begins_with(under_.drawn, still);
+    // The picture kept serves until the same longer run of calls comes twice.
+    if (kept && (under_.drawn.calls.size() == still || !again))
+        return first + under_.drawn.calls.size();
     under_ = {};
-    if (!again || size.w <= 0 || size.h <= 0) return false;
+    if (!again || size.w <= 0 || size.h <= 0) return first;
 
     sdl_detail::texture_ptr picture(
         SDL_CreateTexture(renderer_, display_format_, SDL_TEXTUREACCESS_TARGET, size.w, size.h));
-    if (!picture || SDL_SetRenderTarget(renderer_, picture.get()) != 0) return false;
+    if (!picture || SDL_SetRenderTarget(renderer_, picture.get()) != 0) return first;
     plan_hidden(frame, first, under, scale);
     begin_drawing(frame.mapping, backdrop, true, nullptr, false);
     draw_calls(frame, first, under, scale);
     end_drawing();
     SDL_SetRenderTarget(renderer_, nullptr);
     // Art still being made stood in for its picture: not a picture to keep.
-    if (art_.stood_in()) return false;
+    if (art_.stood_in()) return first;
     SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_NONE);
     under_.picture = std::move(picture);
     under_.size = size;
     remember(under_.drawn);
-    return true;
+    return under;
 }
 
 void sdl_renderer::draw_calls(const recorded_frame& frame, std::size_t from, std::size_t end,

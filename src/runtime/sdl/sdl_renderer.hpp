@@ -82,10 +82,11 @@ private:
     void plan_hidden(const recorded_frame& frame, std::size_t first, std::size_t end, double scale);
     void draw_calls(const recorded_frame& frame, std::size_t from, std::size_t end, double scale);
     static std::size_t whole_display_from(const recorded_frame& frame);
-    static std::size_t under_darkening(const recorded_frame& frame, std::size_t first);
+    std::size_t still_calls(const recorded_frame& frame, std::size_t first) const;
+    void remember_drawn(const recorded_frame& frame);
     // `backdrop`: the frame's, shaded as drawn.
-    bool keep_under_layer(const recorded_frame& frame, std::size_t first, std::size_t under,
-                          colour backdrop, double scale);
+    std::size_t keep_under_layer(const recorded_frame& frame, std::size_t first,
+                                 std::size_t under, colour backdrop, double scale);
     void fill_rect(const view_mapping& m, const draw_call& c, colour paint);
     void end_drawing();
     void whole_display_visible();
@@ -122,10 +123,10 @@ private:
         pixel_size size;
         recorded_frame drawn;  // the mapping, backdrop and calls it shows
     } under_;
-    recorded_frame last_under_;  // the calls under the last frame's darkening
+    recorded_frame last_under_;  // the calls that stayed the same in the last frame drawn
+    recorded_frame last_drawn_;  // the last frame drawn, to find what stays the same
     bool drew_under_layer_ = false;
-    int frames_undarkened_ = 0;
-    static constexpr int keep_under_frames = 4;
+    static constexpr std::size_t min_kept_calls = 8;
     Uint32 display_format_ = SDL_PIXELFORMAT_ARGB8888;
     std::vector<sdl_detail::coverage_span> parts_;
     std::vector<SDL_Rect> seen_;
