@@ -524,11 +524,11 @@ void sdl_art::prepare(const std::vector<int>& sprites, double scale) {
     }
 }
 
-bool sdl_art::ask_before_drawing(const view_mapping& mapping, double scale, int sprite, int frame,
-                                 double x, double y, double xs, double ys,
-                                 const SDL_Rect& visible) {
+bool sdl_art::ask_before_drawing(SDL_Renderer* renderer, const view_mapping& mapping,
+                                 double scale, int sprite, int frame, double x, double y,
+                                 double xs, double ys, const SDL_Rect& visible) {
     if (!ahead_ || sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return false;
-    const sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
+    sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
     const sprite_def& d = s.def;
     // Stream frames and art made ahead have ways of their own to the workers.
     if (d.stream || d.made_ahead || s.frames.empty() || d.width <= 0 || d.height <= 0 || xs == 0 ||
@@ -539,9 +539,14 @@ bool sdl_art::ask_before_drawing(const view_mapping& mapping, double scale, int 
     const int w = to_pixels(d.width, scale), h = to_pixels(d.height, scale);
     if (slot.failed || ready_at(slot, w, h)) return false;
     if (!overlaps(box_of(mapping, d, scale, x, y, xs, ys), visible, 0)) return false;
-    if (prefetch_.finished(sprite, frame, w, h)) return false;
-    ask_workers(s, sprite, frame, w, h, false);
-    return true;
+    if (!prefetch_.finished(sprite, frame, w, h)) {
+        ask_workers(s, sprite, frame, w, h, false);
+        return true;
+    }
+    if (adopted_pixels_ >= adopt_pixels_per_frame) return true;
+    adopted_pixels_ += static_cast<long long>(w) * h;
+    rasterise(renderer, s, sprite, frame, w, h);
+    return false;
 }
 
 void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int sprite,

@@ -22,7 +22,10 @@ public:
     void load(const std::vector<sprite_def>& sprites, std::string sprite_dir);
 
     // Called by the backend around every frame of the game, drawn or only recorded.
-    void begin_frame() { ++frame_; }
+    void begin_frame() {
+        ++frame_;
+        adopted_pixels_ = 0;
+    }
     void end_frame();
     // The sprite is part of this frame (recorded runs draw it later, or never), shaded by a
     // darkening over it or not.
@@ -44,9 +47,12 @@ public:
 
     // Art a frame is about to draw that is not rasterised at its size yet goes to the workers
     // first, in a window: the pictures of a screen coming up are then made side by side, while
-    // the frame draws, not one after another in it. True when the draw would wait for this
-    // picture: a worker has not finished it (art with a stand-in of its own never waits).
-    bool ask_before_drawing(const view_mapping& mapping, double scale, int sprite, int frame,
+    // the frame draws, not one after another in it. A picture a worker has finished becomes a
+    // texture here, up to `adopt_pixels_per_frame` in a frame. True when the draw would wait
+    // for this picture: a worker has not finished it, or this frame has made textures enough
+    // (art with a stand-in of its own never waits).
+    bool ask_before_drawing(SDL_Renderer* renderer, const view_mapping& mapping, double scale,
+                            int sprite, int frame,
                             double x, double y, double xscale, double yscale,
                             const SDL_Rect& visible);
 
@@ -88,6 +94,10 @@ public:
 
     // Stream frames made ahead of the one on show.
     static constexpr int lookahead = 3;
+    // Pixels of finished pictures made textures in one frame before drawing it, when the frame
+    // may wait: a new screen's pictures become textures over the frames the window holds the
+    // picture on show, not all in the frame that first shows them.
+    static constexpr long long adopt_pixels_per_frame = 3'000'000;
     // Frames a shaded copy outlives the last frame that drew its art darkened.
     static constexpr int keep_shaded_frames = 4;
     // Frames after which art no frame draws counts as belonging to a screen left behind.
@@ -162,6 +172,7 @@ private:
     std::string dir_;
     std::set<int> reported_;
     long long frame_ = 0;
+    long long adopted_pixels_ = 0;
     bool ahead_ = false;
     Uint32 solid_format_ = 0;
     bool shade_copies_ = false;

@@ -339,7 +339,7 @@ bool sdl_renderer::ask_for_art(const recorded_frame& frame) {
     for (std::size_t i = frame.calls.size(); i-- > first_visible_call(frame);) {
         const draw_call& c = frame.calls[i];
         if (c.what == draw_call::type::sprite && c.alpha > 0)
-            waits = art_.ask_before_drawing(m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2,
+            waits = art_.ask_before_drawing(renderer_, m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2,
                                             i < whole_from ? view : display) ||
                     waits;
     }
