@@ -171,15 +171,19 @@ int run_world::make(const options& o, const run_outputs& out) {
     so.asset_dir = find_asset_dir(game_install_names());
     so.font_dir = find_font_dir(so.asset_dir, game_install_names());
     so.window_icon_svg = std::string(game_icon_svg());
+    const first_picture first = first_frame_picture();
+    so.first_picture = {first.sprite,
+                        installed_assets().sprites[static_cast<std::size_t>(first.sprite)],
+                        first.frame};
     try {
         backend = std::make_unique<sdl_backend>(so);
     } catch (const std::exception& e) {
         return fail(e.what(), 1);
     }
-    // Headless runs open no audio device.
-    sound.emplace(so.asset_dir + "/music", !o.headless, so.asset_dir + "/sounds");
-    sound->load_sounds(sound_effects);
-
+    // Headless runs open no audio device. A window opens it once its first frame is on show
+    // (see sound_after_first_frame), and the sounds are read on a worker from then on.
+    sound.emplace(so.asset_dir + "/music", !o.headless, so.asset_dir + "/sounds", false);
+    sound->load_sounds(sound_effects, true);
     world& w = game.emplace(*backend);
     w.set_audio(&*sound);
     w.set_platform(o.platform_override.value_or(native_platform()));
@@ -197,6 +201,29 @@ int run_world::make(const options& o, const run_outputs& out) {
 #endif
     return 0;
 }
+
+// The sound device opens once the window shows its first frame: opening it, and reading the
+// music, would otherwise keep the child looking at an empty window. A window that shows no
+// frame (hidden at the start) opens it after a few frames all the same.
+class sound_after_first_frame final : public event_source {
+public:
+    sound_after_first_frame(const sdl_backend& backend, sdl_audio& sound)
+        : backend_(backend), sound_(sound) {}
+    bool pump(world&) override {
+        if (!opened_ && (backend_.presented_frames() > 0 || ++frames_ > most_frames_before)) {
+            sound_.open();
+            opened_ = true;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int most_frames_before = 10;
+    const sdl_backend& backend_;
+    sdl_audio& sound_;
+    int frames_ = 0;
+    bool opened_ = false;
+};
 
 // Ends the run as soon as the debug log cannot be written any more.
 class log_watch final : public event_source {
@@ -219,9 +246,13 @@ public:
         return script_ ? 0 : fail(error);
     }
 
-    event_source& sources(const options& o, sdl_backend& backend, const run_outputs& out) {
+    event_source& sources(const options& o, sdl_backend& backend, sdl_audio& sound,
+                          const run_outputs& out) {
         std::vector<event_source*> sources{&log_ok_};
-        if (!backend.headless()) sources.push_back(&window_.emplace(backend));
+        if (!backend.headless()) {
+            sources.push_back(&window_.emplace(backend));
+            sources.push_back(&sound_.emplace(backend, sound));
+        }
         if (script_) {
             player_ = std::make_unique<script_player>(std::move(script_), *out.dump_sink,
                                                       *o.script == "-", out.dump_name);
@@ -238,6 +269,7 @@ private:
     std::unique_ptr<script_source> script_;
     log_watch log_ok_;
     std::optional<sdl_events> window_;
+    std::optional<sound_after_first_frame> sound_;
     std::unique_ptr<script_player> player_;
     std::optional<frame_budget> budget_;
     std::optional<event_sources> all_;
@@ -253,7 +285,7 @@ int run(const options& o) {
 
     world& w = *played.game;
     sdl_pacer pacer(*played.backend);
-    frame_loop loop(w, events.sources(o, *played.backend, out), pacer);
+    frame_loop loop(w, events.sources(o, *played.backend, *played.sound, out), pacer);
     loop.run();
 #ifdef __EMSCRIPTEN__
     web_expose(nullptr, nullptr);

@@ -102,6 +102,8 @@ asset_table installed_assets() {
     return t;
 }
 
+first_picture first_frame_picture() { return {spr_splash_trovik, 0}; }
+
 void install_game(world& w) {
     w.set_design_size(design_width, design_height);
     w.set_assets(installed_assets());

@@ -123,6 +123,54 @@ TEST_F(audio_driver, a_track_asked_for_while_held_starts_held_and_goes_on_when_l
     EXPECT_EQ(a.music_starts(), 1) << "letting go started the track over";
 }
 
+// A window opens its sound after its first frame: what the game asked for before is kept for
+// the music (the newest track, held or not), dropped for sounds, and the sounds read on the
+// worker play as soon as they are asked for.
+TEST_F(audio_driver, a_device_opened_later_starts_the_music_asked_for_before) {
+    use_driver("dummy");
+    sdl_audio a(music_dir, true, sound_dir, false);
+    a.load_sounds(sound_effects, true);
+    EXPECT_FALSE(a.device_open());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device opened before it was asked to";
+    a.play_music("no_such_track", true, 0);
+    a.play_music("snd_background", true, 0);
+    a.play_sound(sound::snd_kleur);
+    EXPECT_EQ(a.music_starts(), 0);
+    EXPECT_EQ(a.sounds_started(), 0) << "a sound was kept to be played late";
+
+    a.open();
+    ASSERT_TRUE(a.device_open());
+    EXPECT_EQ(a.music_starts(), 1) << "the music asked for before the device opened never started";
+    EXPECT_TRUE(Mix_PlayingMusic());
+    for (std::string_view name : sound_effects) a.play_sound(name);
+    EXPECT_EQ(a.sounds_started(), static_cast<int>(sound_effects.size()));
+    EXPECT_TRUE(said.str().empty()) << "a sound read on the worker could not be: " << said.str();
+    a.open();
+    EXPECT_EQ(a.music_starts(), 1) << "opening again started the music over";
+}
+
+TEST_F(audio_driver, music_held_before_a_late_device_opens_starts_held) {
+    use_driver("dummy");
+    sdl_audio a(music_dir, true, sound_dir, false);
+    a.pause_music();
+    a.play_music("snd_background", true, 0);
+    a.open();
+    ASSERT_TRUE(a.device_open());
+    EXPECT_EQ(a.music_starts(), 1);
+    EXPECT_TRUE(a.music_paused()) << "music the parent switched off is heard once the device opens";
+}
+
+TEST_F(audio_driver, sounds_that_cannot_be_read_on_the_worker_are_said_once) {
+    use_driver("dummy");
+    sdl_audio a(music_dir, true, sound_dir, false);
+    const std::string_view names[] = {"snd_none"};
+    a.load_sounds(names, true);
+    a.open();
+    for (int i = 0; i < 3; ++i) a.play_sound("snd_none");
+    EXPECT_EQ(lines(said.str()), 1) << said.str();
+    EXPECT_EQ(a.sounds_started(), 0);
+}
+
 TEST_F(audio_driver, without_a_sound_device_the_game_is_silent_with_one_line) {
     use_driver("no_such_driver");
     {

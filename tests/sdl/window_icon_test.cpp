@@ -91,8 +91,9 @@ TEST_F(window_icon, the_window_shows_the_game_icon) {
     o.window_icon_svg = std::string(game_icon_svg());
     sdl_backend b(o);
     ASSERT_FALSE(b.headless());
+    b.renderer().show();
     EXPECT_EQ(b.renderer().window_icon_pixels(), window_icon_pixels)
-        << "the window opened without the game's icon";
+        << "the window showed its first frame without the game's icon";
 }
 
 TEST_F(window_icon, a_picture_that_cannot_be_drawn_leaves_the_default_and_the_window_opens) {
@@ -101,6 +102,7 @@ TEST_F(window_icon, a_picture_that_cannot_be_drawn_leaves_the_default_and_the_wi
     o.window_icon_svg = "a heart of red squares";
     sdl_backend b(o);
     EXPECT_NE(b.renderer().window(), nullptr);
+    b.renderer().show();
     EXPECT_EQ(b.renderer().window_icon_pixels(), 0);
 }
 

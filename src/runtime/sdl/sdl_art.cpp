@@ -377,7 +377,9 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
     slot.solid.reset();
     const bool any_solid = std::any_of(slot.spans.begin(), slot.spans.end(),
                                        [](const coverage_span& c) { return c.opaque; });
-    if (solid_format_ != 0 && any_solid) {
+    // A stream frame is drawn about once: a copy of it in the display's format would cost more
+    // than it saves.
+    if (solid_format_ != 0 && any_solid && !d.stream) {
         surface_ptr same(SDL_ConvertSurfaceFormat(img, solid_format_, 0));
         if (same) slot.solid = solid_texture_of(renderer, same.get());
         if (slot.solid) SDL_SetTextureBlendMode(slot.solid.get(), SDL_BLENDMODE_NONE);
@@ -394,6 +396,15 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
     slot.pixels_per_unit = std::min(w / d.width, h / d.height);
 }
 
+void sdl_art::make_early(int sprite, const sprite_def& d, int frame, double scale,
+                         std::string sprite_dir) {
+    if (d.width <= 0 || d.height <= 0 || frame < 0 || frame >= d.frames) return;
+    dir_ = std::move(sprite_dir);
+    sprite_slot s;
+    s.def = d;
+    ask_workers(s, sprite, frame, to_pixels(d.width, scale), to_pixels(d.height, scale), true);
+}
+
 // The frames after the one on show are made on the workers, and those before it let go.
 void sdl_art::ask_ahead(int sprite, int frame, int w, int h) {
     sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
@@ -403,6 +414,11 @@ void sdl_art::ask_ahead(int sprite, int frame, int w, int h) {
         const sprite_def d = s.def;
         prefetch_.request(sprite, f, w, h, [d, f, w, h] { return make_surface(d, {}, f, w, h); });
     }
+}
+
+void sdl_art::ask_after_drawing() {
+    if (const std::optional<ahead_ask> a = std::exchange(ask_after_drawing_, std::nullopt))
+        ask_ahead(a->sprite, a->frame, a->w, a->h);
 }
 
 // Art made ahead: the frame from the workers when it is ready, asked for when it is not.
@@ -585,7 +601,8 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
             }
         } else {
             rasterise(renderer, s, sprite, frame, w, h);
-            if (ahead_ && d.stream && d.generate) ask_ahead(sprite, frame, w, h);
+            if (ahead_ && d.stream && d.generate)
+                ask_after_drawing_ = ahead_ask{sprite, frame, w, h};
         }
     }
     if (!slot.texture) return;

@@ -61,6 +61,15 @@ public:
     // not on this one and not yet drawn are let go.
     void prepare(const std::vector<int>& sprites, double scale);
 
+    // Before the art is loaded: this frame of the sprite that will be number `sprite`, made on
+    // the workers at `scale`, for the first frame that draws it to take.
+    void make_early(int sprite, const sprite_def& d, int frame, double scale,
+                    std::string sprite_dir);
+
+    // The stream frames after one just drawn are asked of the workers once it is on show (or
+    // when the next frame is drawn): they would share a core with the frame being drawn.
+    void ask_after_drawing();
+
     // A drawing pass begins: no stand-in drawn yet.
     void begin_pass() { stood_in_ = false; }
     // A stand-in was drawn in this pass for art still being made.
@@ -169,6 +178,10 @@ private:
 
     std::vector<sprite_slot> sprites_;
     std::vector<int> prepared_;
+    struct ahead_ask {
+        int sprite, frame, w, h;
+    };
+    std::optional<ahead_ask> ask_after_drawing_;
     std::string dir_;
     std::set<int> reported_;
     long long frame_ = 0;

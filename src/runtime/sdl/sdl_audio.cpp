@@ -5,7 +5,11 @@
 #include <SDL_mixer.h>
 
 #include <map>
+#include <optional>
 #include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -53,7 +57,11 @@ void hush_alsa() {}
 struct sdl_audio::state {
     std::string dir;
     std::string sound_dir;
+    bool enabled = false;
+    bool tried = false;  // the device was asked for, whether or not it opened
     bool open = false;
+    // The music asked for before the device opened: what plays once it does.
+    std::optional<std::pair<std::string, bool>> waiting_track;
     music_ptr music;
     std::string track;                           // the track `music` holds
     std::set<std::string, std::less<>> missing;  // tracks that could not be loaded, said once
@@ -62,27 +70,81 @@ struct sdl_audio::state {
     std::map<std::string, chunk_ptr, std::less<>> sounds;  // each read once, kept for the run
     std::set<std::string, std::less<>> missing_sounds;     // sounds that could not be, said once
     int sounds_started = 0;
+    // Sounds to read on the worker once the device is open, and the worker reading them. Only
+    // the worker touches `read_ahead` until it is joined; the sounds and what it has to say
+    // (`read_ahead_failed`: each sound with its line) are taken on this thread then.
+    std::vector<std::string> to_read_ahead;
+    std::thread reader;
+    std::map<std::string, chunk_ptr, std::less<>> read_ahead;
+    std::vector<std::pair<std::string, std::string>> read_ahead_failed;
 
     // The sound read from its file, or null when it cannot be (said once).
     Mix_Chunk* sound(std::string_view name) {
+        take_read_ahead();
         if (const auto found = sounds.find(name); found != sounds.end()) return found->second.get();
         if (missing_sounds.count(name) != 0) return nullptr;
-        const std::string path = sound_dir + "/" + std::string(name) + ".ogg";
-        chunk_ptr chunk(Mix_LoadWAV(path.c_str()));
+        std::string why;
+        chunk_ptr chunk = read(name, why);
         if (!chunk) {
             missing_sounds.emplace(name);
-            diagnostics() << "sdl: cannot load sound " << path << ": " << Mix_GetError() << '\n';
+            diagnostics() << why;
             return nullptr;
         }
         return sounds.emplace(std::string(name), std::move(chunk)).first->second.get();
     }
+
+    // A sound from its file; null, with the line to say in `why`, when it cannot be read. Safe
+    // on the worker: it touches nothing of the state.
+    chunk_ptr read(std::string_view name, std::string& why) const {
+        const std::string path = sound_dir + "/" + std::string(name) + ".ogg";
+        chunk_ptr chunk(Mix_LoadWAV(path.c_str()));
+        if (!chunk) why = "sdl: cannot load sound " + path + ": " + Mix_GetError() + "\n";
+        return chunk;
+    }
+
+    // The worker reads the sounds waiting for it; the device is open, and the music's decoder
+    // was made on this thread before it starts.
+    void start_reading_ahead() {
+        if (!open || to_read_ahead.empty() || reader.joinable()) return;
+        std::vector<std::string> names = std::move(to_read_ahead);
+        to_read_ahead.clear();
+        reader = std::thread([this, names = std::move(names)] {
+            for (const std::string& name : names) {
+                std::string why;
+                if (chunk_ptr chunk = read(name, why))
+                    read_ahead.emplace(name, std::move(chunk));
+                else
+                    read_ahead_failed.emplace_back(name, why);
+            }
+        });
+    }
+
+    // What the worker read joins the sounds, and what it could not read is said (once, as
+    // for a sound read here) and not tried again.
+    void take_read_ahead() {
+        if (!reader.joinable()) return;
+        reader.join();
+        for (auto& [name, chunk] : read_ahead) sounds.emplace(name, std::move(chunk));
+        read_ahead.clear();
+        for (const auto& [name, why] : read_ahead_failed) {
+            missing_sounds.emplace(name);
+            diagnostics() << why;
+        }
+        read_ahead_failed.clear();
+    }
 };
 
-sdl_audio::sdl_audio(std::string music_dir, bool enabled, std::string sound_dir)
+sdl_audio::sdl_audio(std::string music_dir, bool enabled, std::string sound_dir, bool open_now)
     : s_(std::make_unique<state>()) {
     s_->dir = std::move(music_dir);
     s_->sound_dir = std::move(sound_dir);
-    if (!enabled) return;
+    s_->enabled = enabled;
+    if (open_now) open();
+}
+
+void sdl_audio::open() {
+    if (!s_->enabled || s_->tried) return;
+    s_->tried = true;
     hush_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         diagnostics() << "sdl: no sound device, playing silently: " << SDL_GetError() << '\n';
@@ -97,9 +159,15 @@ sdl_audio::sdl_audio(std::string music_dir, bool enabled, std::string sound_dir)
     }
     Mix_VolumeMusic(music_volume);
     s_->open = true;
+    if (s_->waiting_track) {
+        const auto [track, loop] = *std::exchange(s_->waiting_track, std::nullopt);
+        play_music(track, loop, 1);
+    }
+    s_->start_reading_ahead();
 }
 
 sdl_audio::~sdl_audio() {
+    s_->take_read_ahead();
     if (!s_->open) return;
     Mix_HaltMusic();
     s_->music.reset();
@@ -117,7 +185,13 @@ int sdl_audio::music_starts() const { return s_->starts; }
 
 int sdl_audio::sounds_started() const { return s_->sounds_started; }
 
-void sdl_audio::load_sounds(std::span<const std::string_view> names) {
+void sdl_audio::load_sounds(std::span<const std::string_view> names, bool in_background) {
+    if (in_background) {
+        if (!s_->enabled) return;
+        for (const std::string_view name : names) s_->to_read_ahead.emplace_back(name);
+        s_->start_reading_ahead();
+        return;
+    }
     if (!s_->open) return;
     for (const std::string_view name : names) s_->sound(name);
 }
@@ -133,7 +207,11 @@ void sdl_audio::play_sound(std::string_view name) {
 // The mixer has one music channel and the game one track at a time, so there is nothing for a
 // priority to choose between: the newest request is what plays.
 void sdl_audio::play_music(std::string_view track, bool loop, int /*priority*/) {
-    if (!s_->open) return;
+    if (!s_->open) {
+        // The device is still to open: the newest request is what plays once it does.
+        if (s_->enabled && !s_->tried) s_->waiting_track.emplace(std::string(track), loop);
+        return;
+    }
     // The music already under way carries on: a screen that asks again does not restart it.
     if (s_->music && s_->track == track && Mix_PlayingMusic()) return;
     if (!s_->music || s_->track != track) {
@@ -141,6 +219,8 @@ void sdl_audio::play_music(std::string_view track, bool loop, int /*priority*/) 
         s_->music.reset();
         s_->track.clear();
         if (s_->missing.count(track) != 0) return;
+        // The mixer's decoders are not to be made on two threads at once.
+        s_->take_read_ahead();
         const std::string path = s_->dir + "/" + std::string(track) + ".ogg";
         s_->music.reset(Mix_LoadMUS(path.c_str()));
         if (!s_->music) {

@@ -1,7 +1,10 @@
 // What the SDL side is started with: headless or a window, sizes, and where the art is.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "runtime/assets.hpp"
 
 namespace blokkelo {
 
@@ -22,6 +25,14 @@ struct sdl_options {
     std::string window_icon_svg;
     std::string asset_dir = "assets";  // holds sprites/ and music/
     std::string font_dir;              // holds the Andika fonts; empty: <asset_dir>/fonts
+    // The picture the game's first frame shows, when it is known before the game starts: a
+    // window has the workers make it while it opens, at the size it will take in the window.
+    struct first_art {
+        int sprite = -1;  // its number in the art the game will load
+        sprite_def def;
+        int frame = 0;
+    };
+    std::optional<first_art> first_picture;
 };
 
 }  // namespace blokkelo

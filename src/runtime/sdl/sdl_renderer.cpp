@@ -84,6 +84,15 @@ void sdl_renderer::start() {
         // once and expects something to happen.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         sdl_flags_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+#ifndef __EMSCRIPTEN__
+        // The first frame's picture is made while the window opens, at the design's fit in it.
+        if (const auto& first = options_.first_picture;
+            first && options_.design_w > 0 && options_.design_h > 0)
+            art_.make_early(first->sprite, first->def, first->frame,
+                            std::min(options_.window_w / options_.design_w,
+                                     options_.window_h / options_.design_h),
+                            options_.asset_dir + "/sprites");
+#endif
         if (SDL_InitSubSystem(sdl_flags_) != 0) fail("SDL video");
     }
     sdl_started_ = true;
@@ -123,10 +132,6 @@ void sdl_renderer::start() {
         const long n = std::strtol(fd, &end, 10);
         if (end != fd && *end == '\0' && n > 2 && n < 1024) first_present_fd_ = static_cast<int>(n);
     }
-#endif
-#ifndef __EMSCRIPTEN__
-    // A page has no window icon of its own: the browser shows the page's.
-    window_icon_pixels_ = set_window_icon(window_, options_.window_icon_svg);
 #endif
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -309,6 +314,7 @@ void sdl_renderer::end_drawing() {
 void sdl_renderer::draw(const recorded_frame& frame) {
     const view_mapping& m = frame.mapping;
     const double s = scale(&m);
+    art_.ask_after_drawing();
     const std::size_t first = first_visible_call(frame);
     const std::size_t end = frame.calls.size();
     const colour backdrop =
@@ -484,6 +490,15 @@ void sdl_renderer::show() {
         const char mark = '\n';
         [[maybe_unused]] const auto written = ::write(first_present_fd_, &mark, 1);
         first_present_fd_ = -1;
+    }
+#endif
+    art_.ask_after_drawing();
+#ifndef __EMSCRIPTEN__
+    // The icon is drawn once the first frame is on show, which need not wait for it. A page has
+    // no window icon of its own: the browser shows the page's.
+    if (!icon_tried_) {
+        icon_tried_ = true;
+        window_icon_pixels_ = set_window_icon(window_, options_.window_icon_svg);
     }
 #endif
 }

@@ -61,7 +61,8 @@ public:
 
     // Null headless.
     SDL_Window* window() const { return window_; }
-    // The side in pixels of the icon the window was given; 0 headless or when it had none.
+    // The side in pixels of the icon the window was given, once its first frame was shown; 0
+    // before, headless, or when it had none.
     int window_icon_pixels() const { return window_icon_pixels_; }
     // Vsync on a 60 Hz display holds the frame rate by itself; otherwise the pacer sleeps.
     bool vsync_paces() const { return vsync_paces_; }
@@ -102,6 +103,7 @@ private:
     sdl_detail::surface_ptr surface_;  // the headless display
     bool vsync_paces_ = false;
     int window_icon_pixels_ = 0;
+    bool icon_tried_ = false;
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
     // Where a start-up benchmark that asked for it hears of the first frame on show; -1: nowhere.
     int first_present_fd_ = -1;
