@@ -3,11 +3,6 @@
 
 #include <algorithm>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 namespace blokkelo::sdl_detail {
 
 frame_prefetch::~frame_prefetch() {
@@ -52,13 +47,7 @@ void frame_prefetch::request(int sprite, int frame, int w, int h, job make, bool
     changed_.notify_one();
 }
 
-// The workers make what is coming; the frame on show comes first. Where they share a core with
-// the game they give way to it (a machine with one core, or one busy with other work), and take
-// what the game leaves while it waits for the next frame.
 void frame_prefetch::work() {
-#if defined(__linux__)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), worker_niceness);
-#endif
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !queue_.empty() || !later_.empty(); });

@@ -73,9 +73,6 @@ public:
     // Frames held or under way, for tests.
     std::size_t held() const;
 
-    // How far the workers stand back for the game's own thread, in the system's niceness.
-    static constexpr int worker_niceness = 10;
-
 private:
     struct key {
         int sprite, frame, w, h;
