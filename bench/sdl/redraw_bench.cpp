@@ -94,6 +94,8 @@ struct scene_def {
     std::function<std::string(world&)> bring;
     // The scene moves by itself: each timed frame is a whole game frame, not a forced redraw.
     bool moving = false;
+    // What keeps a moving scene moving, before each of its frames (the turn's number given).
+    std::function<void(world&, int)> keep_moving = nullptr;
 };
 
 std::string board_only(world& w) {
@@ -101,6 +103,9 @@ std::string board_only(world& w) {
     if (w.exists<popup_gehaald>() || w.exists<tut>()) return "something open over the board";
     return {};
 }
+
+void keep_gliding(world& w, int);
+void keep_popping(world& w, int turn);
 
 const std::vector<scene_def>& scenes() {
     static const std::vector<scene_def> all{
@@ -110,6 +115,14 @@ const std::vector<scene_def>& scenes() {
              frames(w, 120);
              return board_only(w);
          }},
+        // A child playing: a square pops every few frames, from the top left on.
+        {"board_played",
+         [](world& w) {
+             w.goto_screen(screen::rm_game);
+             frames(w, 120);
+             return board_only(w);
+         },
+         true, keep_popping},
         {"menu",
          [](world& w) {
              w.goto_screen(screen::rm_menu);
@@ -165,18 +178,36 @@ const std::vector<scene_def>& scenes() {
                  return std::string("no selection strip");
              return std::string();
          },
-         true},
+         true, keep_gliding},
     };
     return all;
 }
 
 // Keeps the strip gliding: a fresh push whenever it slows down, away from the end it nears.
-void keep_gliding(world& w) {
+void keep_gliding(world& w, int) {
     smoothview* s = w.first<smoothview>();
     if (s == nullptr || std::abs(s->drag_speed) >= 6) return;
     const rect& v = w.view();
     const double middle = (w.screen_width() - v.w) / 2;
     s->drag_speed = v.x < middle ? 45 : -45;
+}
+
+// A finger on the next square every 24 frames (a quick child), let go two frames later: it pops,
+// and springs back.
+void keep_popping(world& w, int turn) {
+    const int phase = turn % 24;
+    if (phase == 0) {
+        const int square = (turn / 24) % 108;
+        const vierkant* pick = nullptr;
+        w.each<vierkant>([&](vierkant& v) {
+            if (v.idd == square) pick = &v;
+        });
+        if (pick == nullptr) return;
+        const view_mapping m = w.mapping();
+        w.raw_input().push(input::event::down(m.to_display_x(pick->x), m.to_display_y(pick->y)));
+    } else if (phase == 2) {
+        w.raw_input().push(input::event::up());
+    }
 }
 
 // ---- timing -----------------------------------------------------------------------------------
@@ -221,29 +252,55 @@ void redraw(benchmark::State& state, const scene_def& def, display_size size) {
     }
     using clock = std::chrono::steady_clock;
     std::vector<double> redraw_seconds, bare_seconds;
+    int turn = 0;
+    // A moving scene first plays until the art it comes to show is made: a frame whose art is
+    // still on the workers keeps the picture on show, and is not what is timed.
+    if (def.keep_moving) {
+        int presented_in_a_row = 0;
+        for (int i = 0; i < 2000 && presented_in_a_row < 60; ++i) {
+            def.keep_moving(s.w, turn++);
+            s.w.step();
+            presented_in_a_row = b.presentation().presented_last_frame() ? presented_in_a_row + 1 : 0;
+        }
+    }
     const long long before = b.presented_frames();
     const double view_x = s.w.view().x;
     bool moved = false;
+    long long unchanged = 0;
     for (auto _ : state) {
-        if (def.moving) keep_gliding(s.w);
         const auto t0 = clock::now();
         bare_frame(b);
         const auto t1 = clock::now();
         if (def.moving) {
+            // The frame timed follows a frame of the game, as in play, not the bare frame.
+            def.keep_moving(s.w, turn++);
+            s.w.step();
+        }
+        const auto t2 = clock::now();
+        if (def.moving) {
+            def.keep_moving(s.w, turn++);
             s.w.step();
         } else {
             b.redraw_next_frame();
             s.w.draw_current();
         }
-        const auto t2 = clock::now();
+        const auto t3 = clock::now();
         moved = moved || s.w.view().x != view_x;
+        // A frame of a moving scene the same as the one before is not drawn: nothing to time.
+        if (!b.presentation().presented_last_frame()) {
+            ++unchanged;
+            continue;
+        }
         bare_seconds.push_back(std::chrono::duration<double>(t1 - t0).count());
-        redraw_seconds.push_back(std::chrono::duration<double>(t2 - t1).count());
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        redraw_seconds.push_back(std::chrono::duration<double>(t3 - t2).count());
+        state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
     }
-    if (b.presented_frames() - before != 2 * static_cast<long long>(state.iterations()))
+    const long long timed = static_cast<long long>(state.iterations()) - unchanged;
+    if (unchanged * 2 > static_cast<long long>(state.iterations()) ||
+        (!def.moving && b.presented_frames() - before != 2 * timed))
         state.SkipWithError("a frame was not presented");
-    if (def.moving && !moved) state.SkipWithError("the strip did not glide");
+    if (std::string_view(def.name) == "selection_gliding" && !moved)
+        state.SkipWithError("the strip did not glide");
     if (!bare_seconds.empty() && median(bare_seconds) > 0)
         state.counters["bare_frames"] = median(redraw_seconds) / median(bare_seconds);
 }
