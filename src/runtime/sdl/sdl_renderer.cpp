@@ -92,6 +92,11 @@ void sdl_renderer::start() {
     // each paying to set the whole drawing state again: a board of a hundred squares drawn
     // strip by strip pays that a thousand times a frame.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+#ifdef __EMSCRIPTEN__
+    // A page runs one frame of the game on each animation frame and then hands control back by
+    // itself: SDL is not to pause the game in a present (or a delay) on its own.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     if (TTF_Init() != 0) fail("TTF_Init");
     ttf_started_ = true;
     IMG_Init(IMG_INIT_PNG);
