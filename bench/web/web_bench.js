@@ -1,9 +1,9 @@
 // What the page costs in headless Chromium, beside a bare page, in one run of one browser:
 //
 // - the main menu left alone, against an empty page that only asks for animation frames: the
-//   CPU time of every process of the browser while one of the two pages runs (the other one
-//   frozen), in turns, so that the machine's load weighs on both alike. Budget: 1.5 times the
-//   empty page.
+//   CPU time of every process of the browser (read from /proc) while one of the two pages is
+//   open, the two in turns, so that the machine's load weighs on both alike. Budget: 1.5 times
+//   the empty page.
 // - the splash screens, from the first frame of the makers' mark to the first frame of the
 //   menu: how many of the game's frames that is, and how long it takes. Budget: their frames at
 //   60 a second, plus 5 %.
@@ -12,6 +12,7 @@
 //
 //   node bench/web/web_bench.js --site build-web/site --chromium /usr/bin/chromium \
 //        [--rounds 3] [--seconds 5] [--splashes 3]
+// (`make bench-web` builds the page and runs it so.)
 "use strict";
 
 const fs = require("fs");
