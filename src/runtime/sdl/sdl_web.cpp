@@ -17,25 +17,42 @@ EM_JS(void, blokkelo_web_open_storage, (const char* dir), {
 // The game's turns, one on each animation frame. A hidden page gets no animation frames: a timer
 // looks in five times a second and gives the game a turn when none came, so that it sees the
 // page go away, stands still and holds its music. Nothing else wakes the page in a frame.
+// A turn can wait for the browser (a settings file written is stored before it is closed): the
+// next turn then comes when that one is done.
 EM_JS(void, blokkelo_web_start_frames, (), {
     var frame = 0;
     var running = true;
+    var waiting = false;
     var last = performance.now();
-    var turn = function() {
-        last = performance.now();
-        if (Module["_blokkelo_web_turn"]()) return true;
+    var stop = function() {
         running = false;
         if (frame !== 0) cancelAnimationFrame(frame);
         frame = 0;
-        return false;
     };
     var on_frame = function() {
         frame = 0;
         if (turn()) frame = requestAnimationFrame(on_frame);
     };
+    var turn = function() {
+        if (!running || waiting) return false;
+        last = performance.now();
+        var going_on = Module["_blokkelo_web_turn"]();
+        if (Asyncify.currData) {
+            waiting = true;
+            Asyncify.whenDone().then(function(result) {
+                waiting = false;
+                last = performance.now();
+                if (!result) stop();
+                else if (frame === 0) frame = requestAnimationFrame(on_frame);
+            });
+            return false;
+        }
+        if (!going_on) stop();
+        return running;
+    };
     var look_in = function() {
         if (!running) return;
-        if (performance.now() - last >= 200) turn();
+        if (!waiting && performance.now() - last >= 200) turn();
         if (running) setTimeout(look_in, 200);
     };
     frame = requestAnimationFrame(on_frame);
