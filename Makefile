@@ -6,7 +6,7 @@ WERROR ?= OFF
 ASAN_BUILD ?= build-asan
 
 .PHONY: deps build play test test-fast test-asan test-package fuzz package windows web \
-	test-windows test-web test-platforms bench format clean
+	test-windows test-web test-platforms bench bench-web format clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -70,6 +70,11 @@ bench: build
 	./$(BUILD)/first_frame_bench || status=1; \
 	./$(BUILD)/startup_bench || status=1; \
 	exit $$status
+
+# The web page's benchmark (the web build and headless Chromium, so not part of `make bench`):
+# the idle menu's CPU against an empty page, and the splashes' pace.
+bench-web:
+	./scripts/web.sh bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')

@@ -11,14 +11,15 @@ set(web_site ${CMAKE_BINARY_DIR}/site)
 target_compile_options(blokkelo_core PUBLIC "SHELL:-include ${web_dir}/compat/charconv_floating.hpp")
 
 target_link_options(blokkelo PRIVATE
-  # The frame loop blocks as on a desktop; Asyncify lets each wait hand control to the browser.
+  # The page's animation frames run the game's frames one at a time; the one wait left, for
+  # the stored settings before the first frame, is made with Asyncify.
   "-sASYNCIFY"
-  "-sASYNCIFY_IMPORTS=['blokkelo_web_open_storage','blokkelo_web_next_frame']"
+  "-sASYNCIFY_IMPORTS=['blokkelo_web_open_storage']"
   "-sASYNCIFY_STACK_SIZE=65536"
   "-sALLOW_MEMORY_GROWTH=1"
   "-sINITIAL_MEMORY=67108864"
   "-sENVIRONMENT=web"
-  "-sEXPORTED_FUNCTIONS=['_main','_blokkelo_dump','_blokkelo_sounds_mixed','_blokkelo_music_started']"
+  "-sEXPORTED_FUNCTIONS=['_main','_blokkelo_web_turn','_blokkelo_dump','_blokkelo_sounds_mixed','_blokkelo_music_started']"
   # SDL's sound in the page calls these helpers of Emscripten's own library (named in a file:
   # their names begin with a dollar sign, which the build's makefiles would double).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json"

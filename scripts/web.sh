@@ -3,6 +3,7 @@
 #
 #   scripts/web.sh build   libraries (once, cached), the game, and the static site in build-web/site
 #   scripts/web.sh test    build, then play the tutorial row in headless Chromium
+#   scripts/web.sh bench   build, then time the idle menu and the splashes in headless Chromium
 #   scripts/web.sh serve   build, then serve the site on http://localhost:8080/
 set -euo pipefail
 
@@ -256,13 +257,22 @@ run_test() {
   step_done
 }
 
+# A benchmark, not a test: it fails over its budgets, which a loaded machine can miss.
+run_bench() {
+  ensure_puppeteer
+  step "timing the idle menu and the splashes in headless Chromium"
+  NODE_PATH="$npm_dir/node_modules" PUPPETEER_SKIP_DOWNLOAD=1 \
+    node "$root/bench/web/web_bench.js" --site "$out/site" --chromium /usr/bin/chromium
+  step_done
+}
+
 # The whole script is read before any of it runs, so that an edit while it runs changes nothing.
 main() {
   local command="${1:-build}"
   case "$command" in
-    build | test | serve) ;;
+    build | test | bench | serve) ;;
     *)
-      echo "usage: scripts/web.sh [build|test|serve]" >&2
+      echo "usage: scripts/web.sh [build|test|bench|serve]" >&2
       exit 2
       ;;
   esac
@@ -272,6 +282,7 @@ main() {
   build_game
   case "$command" in
     test) run_test ;;
+    bench) run_bench ;;
     serve) cd "$out/site" && exec python3 -m http.server 8080 ;;
   esac
 }

@@ -143,10 +143,6 @@ int open_outputs(const options& o, run_outputs& out) {
         std::string error;
         if (!prepare_data_dir(*o.data_dir, error)) return fail(error);
     }
-#ifdef __EMSCRIPTEN__
-    // What the browser kept from an earlier visit is read back before the game reads it.
-    web_open_storage();
-#endif
     return 0;
 }
 
@@ -275,18 +271,22 @@ private:
     std::optional<event_sources> all_;
 };
 
-int run(const options& o) {
+// Everything a run holds while its frames go on.
+struct run_state {
+    explicit run_state(const options& opts) : o(opts) {}
+    options o;
     run_outputs out;
     run_events events;
     run_world played;
-    if (const int status = open_outputs(o, out)) return status;
-    if (const int status = events.read_script(o)) return status;
-    if (const int status = played.make(o, out)) return status;
+    std::optional<sdl_pacer> pacer;
+    std::optional<frame_loop> loop;
+};
 
-    world& w = *played.game;
-    sdl_pacer pacer(*played.backend);
-    frame_loop loop(w, events.sources(o, *played.backend, *played.sound, out), pacer);
-    loop.run();
+// What a run does after its last frame; its exit status.
+int finish(run_state& s) {
+    const options& o = s.o;
+    run_outputs& out = s.out;
+    world& w = *s.played.game;
 #ifdef __EMSCRIPTEN__
     web_expose(nullptr, nullptr);
 #endif
@@ -294,16 +294,49 @@ int run(const options& o) {
     w.log().flush();
     if (w.log().failed())
         return fail("cannot write the log file " + quoted(o.log_file.value_or("-")), 1);
-    const script_player* player = events.player();
+    const script_player* player = s.events.player();
     if (player && !player->error().empty()) return fail(player->error(), player->exit_status());
     out.dump_sink->flush();
     if (!*out.dump_sink) return fail("cannot write " + out.dump_name, 1);
     return 0;
 }
 
+int run(const options& o) {
+    auto s = std::make_unique<run_state>(o);
+    if (const int status = open_outputs(o, s->out)) return status;
+    if (const int status = s->events.read_script(o)) return status;
+    if (const int status = s->played.make(o, s->out)) return status;
+
+    world& w = *s->played.game;
+    sdl_pacer& pacer = s->pacer.emplace(*s->played.backend);
+    frame_loop& loop = s->loop.emplace(
+        w, s->events.sources(o, *s->played.backend, *s->played.sound, s->out), pacer);
+#ifdef __EMSCRIPTEN__
+    // A page must not block: the first frame runs now, the others on the page's animation
+    // frames, and what the run holds lives on with them until the last.
+    if (!loop.run_once()) return finish(*s);
+    run_state* kept = s.release();
+    web_run_frames([kept] { return !kept->pacer->frame_due() || kept->loop->run_once(); },
+                   [kept] {
+                       finish(*kept);
+                       delete kept;
+                   });
+    return 0;
+#else
+    loop.run();
+    return finish(*s);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // What the browser kept from an earlier visit is read back before the game reads it. This
+    // is the page's one wait, made first, while nothing is held that an error would have to
+    // let go of: Asyncify then changes only the calls on the way here.
+    web_open_storage();
+#endif
     return_big_blocks_to_the_system();
     attach_parent_console();
     std::vector<std::string> args(argv + 1, argv + argc);

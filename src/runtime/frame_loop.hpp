@@ -14,6 +14,10 @@ public:
 
     // Runs frames until the game ends itself or the events end the run.
     void run();
+    // One turn of the loop without its wait: the events, then the frame unless the game is away
+    // from the screen. False once the run is over. A web page, which must not block, takes a
+    // turn on each of its animation frames that is due.
+    bool run_once();
     long long frames_run() const { return frames_run_; }
 
 private:

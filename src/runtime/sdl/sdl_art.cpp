@@ -296,7 +296,7 @@ void sdl_art::report(sprite_frame& f, const std::string& source, const char* why
 }
 
 raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file, int frame, int w,
-                                    int h) {
+                                    int h, bool as_painted) {
     raster_result out;
     std::string svg;
     if (d.generate) {
@@ -331,6 +331,7 @@ raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file
         out.error = SDL_GetError();
         return out;
     }
+    if (as_painted) return out;
     // The rasteriser paints in RGBA byte order; displays keep ARGB. Converted once here, the
     // picture is copied and blended straight onto the display every frame, without reordering
     // each pixel's bytes on the way.
@@ -361,7 +362,8 @@ void sdl_art::rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int 
     // A stream frame made ahead, or art asked for before the frame (when no worker has begun
     // it, it is made here).
     if (!ahead && ahead_) ahead = prefetch_.take(sprite, frame, w, h);
-    raster_result made = ahead ? std::move(*ahead) : make_surface(d, source, frame, w, h);
+    raster_result made =
+        ahead ? std::move(*ahead) : make_surface(d, source, frame, w, h, as_painted_);
     if (!made.surface) {
         report(slot, source, made.error.c_str());
         return;

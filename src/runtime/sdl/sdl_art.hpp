@@ -96,6 +96,10 @@ public:
     // frame: art under a darkening is drawn from a shaded copy of its own instead, made once
     // for each shade and copied as fast as the art itself.
     void shade_by_copies(bool on) { shade_copies_ = on; }
+    // A renderer that draws every picture whole on a graphics card (a web page's) takes
+    // pictures in the rasteriser's own byte order as they come: nothing is reordered, and no
+    // strips are worked out, which only a software renderer draws by.
+    void paint_as_rasterised(bool on) { as_painted_ = on; }
     // Frames of a sprite held shaded now.
     int shaded_textures(int sprite) const;
     // Frames of stream sprites being made or waiting ahead of their turn.
@@ -151,9 +155,10 @@ private:
                            const sprite_frame& slot, double x, double y, double xs, double ys);
     bool valid(int sprite);
     std::string path(const sprite_def& d, int frame) const;
-    // The frame's SVG rasterised at w by h pixels; safe on any thread.
+    // The frame's SVG rasterised at w by h pixels; safe on any thread. `as_painted`: left in
+    // the rasteriser's byte order and without strips (see paint_as_rasterised).
     static raster_result make_surface(const sprite_def& d, const std::string& file, int frame,
-                                      int w, int h);
+                                      int w, int h, bool as_painted = false);
     // The frame rasterised at w by h and made a texture; `made_ahead` is the rasterisation when
     // a worker has done it.
     void rasterise(SDL_Renderer* renderer, sprite_slot& s, int sprite, int frame, int w, int h,
@@ -189,6 +194,7 @@ private:
     bool ahead_ = false;
     Uint32 solid_format_ = 0;
     bool shade_copies_ = false;
+    bool as_painted_ = false;
     bool stood_in_ = false;
     std::size_t idle_budget_ = std::numeric_limits<std::size_t>::max();  // until the display says
     SDL_Rect visible_{0, 0, 1 << 20, 1 << 20};

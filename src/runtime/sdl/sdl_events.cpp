@@ -6,7 +6,6 @@
 
 #include "runtime/keys.hpp"
 
-#include "runtime/sdl/sdl_web.hpp"
 #include "runtime/world.hpp"
 
 namespace blokkelo {
@@ -63,7 +62,12 @@ bool sdl_events::pump(world& w) {
     double px = 0;
     double py = 0;
     // Away from the screen nothing runs: wait for the window's next event instead of polling.
+    // A page may not wait; the browser wakes it now and then while it is hidden.
+#ifdef __EMSCRIPTEN__
+    const bool waiting = false;
+#else
     const bool waiting = w.suspended();
+#endif
     bool first = true;
     // A touch arrives as the mouse (SDL's default), so finger events are left alone.
     while (first && waiting ? SDL_WaitEventTimeout(&e, 250) != 0 : SDL_PollEvent(&e) != 0) {
@@ -156,19 +160,6 @@ void sdl_pacer::wait_for_next_frame() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = static_cast<Uint64>(static_cast<double>(freq) * frame_seconds);
     Uint64 now = SDL_GetPerformanceCounter();
-#ifdef __EMSCRIPTEN__
-    // In a web page every frame hands control back to the browser, which shows the canvas and
-    // delivers the page's events, and then waits for animation frames until the next game frame
-    // is due: 60 a second on a display of any rate.
-    if (next_due_ == 0 || now > next_due_ + period) next_due_ = now;
-    const Uint64 early = freq / 500;  // an animation frame 2 ms before time is close enough
-    do {
-        web_wait_for_animation_frame();
-        now = SDL_GetPerformanceCounter();
-    } while (now + early < next_due_);
-    next_due_ += period;
-    return;
-#endif
     const bool presented = presenter_.presented_last_frame();
     if (vsync_ && presented) {
         if (last_present_ != 0) {
@@ -192,5 +183,20 @@ void sdl_pacer::wait_for_next_frame() {
     }
     next_due_ += period;
 }
+
+#ifdef __EMSCRIPTEN__
+// A page never waits: it hands control back to the browser after every frame, which shows the
+// canvas and delivers the page's events, and asks again at its next animation frame.
+bool sdl_pacer::frame_due() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = static_cast<Uint64>(static_cast<double>(freq) * frame_seconds);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (next_due_ == 0 || now > next_due_ + period) next_due_ = now;
+    const Uint64 early = freq / 500;  // an animation frame 2 ms before time is close enough
+    if (now + early < next_due_) return false;
+    next_due_ += period;
+    return true;
+}
+#endif
 
 }  // namespace blokkelo

@@ -28,6 +28,11 @@ class sdl_pacer final : public frame_pacer {
 public:
     explicit sdl_pacer(sdl_backend& backend);
     void wait_for_next_frame() override;
+#ifdef __EMSCRIPTEN__
+    // In a web page: whether the game's next frame is due at this animation frame. Frames run
+    // 60 a second on a display of any rate.
+    bool frame_due();
+#endif
 
 private:
     const presenter& presenter_;

@@ -55,6 +55,32 @@ SDL_Rect fill_on_display(const view_mapping& m, const draw_call& c) {
             static_cast<int>(bottom - top)};
 }
 
+#ifdef __EMSCRIPTEN__
+// WebGL builds the shader of each kind of draw at its first use, which takes a browser that
+// draws in software a good part of a second in all: drawn once while the page loads, a picture
+// in each pixel order the art and the text come in and a fill, they do not stall the splashes.
+// Nothing of it is shown: every frame clears the display first.
+void build_shaders(SDL_Renderer* renderer) {
+    for (const Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        if (!t) continue;
+        const Uint32 pixel = 0xffffffffu;
+        SDL_UpdateTexture(t, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderCopy(renderer, t, nullptr, &one);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyTexture(t);
+    }
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 128);
+    SDL_RenderFillRect(renderer, &one);
+    SDL_RenderClear(renderer);
+    SDL_RenderFlush(renderer);
+}
+#endif
+
 }  // namespace
 
 using sdl_detail::common_part;
@@ -101,6 +127,11 @@ void sdl_renderer::start() {
     // each paying to set the whole drawing state again: a board of a hundred squares drawn
     // strip by strip pays that a thousand times a frame.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+#ifdef __EMSCRIPTEN__
+    // A page runs one frame of the game on each animation frame and then hands control back by
+    // itself: SDL is not to pause the game in a present (or a delay) on its own.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     if (TTF_Init() != 0) fail("TTF_Init");
     ttf_started_ = true;
     IMG_Init(IMG_INIT_PNG);
@@ -149,6 +180,13 @@ void sdl_renderer::start() {
 #ifndef __EMSCRIPTEN__
     // Web pages run the game on one thread: there are no workers to rasterise ahead.
     art_.make_frames_ahead(true);
+#else
+    // There the rasteriser's time is the splashes' pace: nothing is done to a picture that
+    // WebGL does not need.
+    if ((info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        art_.paint_as_rasterised(true);
+        build_shaders(renderer_);
+    }
 #endif
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
         art_.shade_by_copies(true);

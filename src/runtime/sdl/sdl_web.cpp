@@ -14,20 +14,49 @@ EM_JS(void, blokkelo_web_open_storage, (const char* dir), {
     Asyncify.handleSleep(function(wake_up) { Module["blokkelo_open_storage"](path, wake_up); });
 });
 
-// A hidden page gets no animation frames: a timer wakes the game then, so that it sees the
-// page go away, stands still and holds its music.
-EM_JS(void, blokkelo_web_next_frame, (), {
-    Asyncify.handleSleep(function(wake_up) {
-        var woken = false;
-        var wake_once = function() {
-            if (!woken) {
-                woken = true;
-                wake_up();
-            }
-        };
-        requestAnimationFrame(wake_once);
-        setTimeout(wake_once, 200);
-    });
+// The game's turns, one on each animation frame. A hidden page gets no animation frames: a timer
+// looks in five times a second and gives the game a turn when none came, so that it sees the
+// page go away, stands still and holds its music. Nothing else wakes the page in a frame.
+// A turn can wait for the browser (a settings file written is stored before it is closed): the
+// next turn then comes when that one is done.
+EM_JS(void, blokkelo_web_start_frames, (), {
+    var frame = 0;
+    var running = true;
+    var waiting = false;
+    var last = performance.now();
+    var stop = function() {
+        running = false;
+        if (frame !== 0) cancelAnimationFrame(frame);
+        frame = 0;
+    };
+    var on_frame = function() {
+        frame = 0;
+        if (turn()) frame = requestAnimationFrame(on_frame);
+    };
+    var turn = function() {
+        if (!running || waiting) return false;
+        last = performance.now();
+        var going_on = Module["_blokkelo_web_turn"]();
+        if (Asyncify.currData) {
+            waiting = true;
+            Asyncify.whenDone().then(function(result) {
+                waiting = false;
+                last = performance.now();
+                if (!result) stop();
+                else if (frame === 0) frame = requestAnimationFrame(on_frame);
+            });
+            return false;
+        }
+        if (!going_on) stop();
+        return running;
+    };
+    var look_in = function() {
+        if (!running) return;
+        if (!waiting && performance.now() - last >= 200) turn();
+        if (running) setTimeout(look_in, 200);
+    };
+    frame = requestAnimationFrame(on_frame);
+    setTimeout(look_in, 200);
 });
 
 namespace blokkelo {
@@ -36,12 +65,18 @@ namespace {
 
 const world* exposed = nullptr;
 const sdl_audio* exposed_sound = nullptr;
+std::function<bool()> game_turn;
+std::function<void()> game_done;
 
 }  // namespace
 
 void web_open_storage() { blokkelo_web_open_storage(web_data_dir); }
 
-void web_wait_for_animation_frame() { blokkelo_web_next_frame(); }
+void web_run_frames(std::function<bool()> turn, std::function<void()> done) {
+    game_turn = std::move(turn);
+    game_done = std::move(done);
+    blokkelo_web_start_frames();
+}
 
 void web_expose(const world* w, const sdl_audio* sound) {
     exposed = w;
@@ -49,6 +84,17 @@ void web_expose(const world* w, const sdl_audio* sound) {
 }
 
 }  // namespace blokkelo
+
+// One turn of the game, called by the page (see blokkelo_web_start_frames).
+extern "C" EMSCRIPTEN_KEEPALIVE int blokkelo_web_turn() {
+    if (blokkelo::game_turn && blokkelo::game_turn()) return 1;
+    blokkelo::game_turn = nullptr;
+    if (auto done = std::move(blokkelo::game_done)) {
+        blokkelo::game_done = nullptr;
+        done();
+    }
+    return 0;
+}
 
 // What the page's `blokkelo.dump()` returns: the same JSON line a script's `dump` prints.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* blokkelo_dump() {

@@ -2,6 +2,7 @@
 // page, and the world's state offered to the page's scripts.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "runtime/sdl/sdl_audio.hpp"
@@ -17,8 +18,10 @@ inline constexpr const char* web_data_dir = "/blokkelo";
 // the game writes there afterwards is stored again shortly after it is closed.
 void web_open_storage();
 
-// Gives control back to the page until its next animation frame.
-void web_wait_for_animation_frame();
+// From now on the page's animation frames run the game: `turn` is called on each, and on a
+// timer while the page gets none (a hidden page), until it returns false; then `done` is called
+// once. The call returns at once: a page must not block.
+void web_run_frames(std::function<bool()> turn, std::function<void()> done);
 
 // The world the page's `blokkelo.dump()` describes, and the sound whose mixer
 // `blokkelo.sounds_mixed()` and `blokkelo.music_started()` count; nullptr when there is none.
