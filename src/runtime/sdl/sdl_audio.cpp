@@ -116,6 +116,8 @@ struct sdl_audio::state {
                 else
                     read_ahead_failed.emplace_back(name, why);
             }
+            // What SDL keeps for this thread (the last error said) goes with it.
+            SDL_TLSCleanup();
         });
     }
 

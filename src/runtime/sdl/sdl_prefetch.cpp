@@ -51,7 +51,11 @@ void frame_prefetch::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !queue_.empty() || !later_.empty(); });
-        if (stopping_) return;
+        if (stopping_) {
+            // What SDL keeps for this thread (the last error a rasterisation said) goes with it.
+            SDL_TLSCleanup();
+            return;
+        }
         std::deque<key>& from = !queue_.empty() ? queue_ : later_;
         const key k = from.front();
         from.pop_front();

@@ -103,7 +103,9 @@ private:
     sdl_detail::surface_ptr surface_;  // the headless display
     bool vsync_paces_ = false;
     int window_icon_pixels_ = 0;
-    bool icon_tried_ = false;
+#ifndef __EMSCRIPTEN__
+    bool icon_tried_ = false;  // the window icon is drawn after the first present
+#endif
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
     // Where a start-up benchmark that asked for it hears of the first frame on show; -1: nowhere.
     int first_present_fd_ = -1;
