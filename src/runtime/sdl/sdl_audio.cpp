@@ -108,6 +108,10 @@ struct sdl_audio::state {
         if (!open || to_read_ahead.empty() || reader.joinable()) return;
         std::vector<std::string> names = std::move(to_read_ahead);
         to_read_ahead.clear();
+#ifdef __EMSCRIPTEN__
+        // A page has one thread: the sounds are read here, the device being open.
+        for (const std::string& name : names) sound(name);
+#else
         reader = std::thread([this, names = std::move(names)] {
             for (const std::string& name : names) {
                 std::string why;
@@ -119,6 +123,7 @@ struct sdl_audio::state {
             // What SDL keeps for this thread (the last error said) goes with it.
             SDL_TLSCleanup();
         });
+#endif
     }
 
     // What the worker read joins the sounds, and what it could not read is said (once, as
