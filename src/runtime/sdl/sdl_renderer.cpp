@@ -233,7 +233,7 @@ void sdl_renderer::set_window_size(int w, int h) {
 
 void sdl_renderer::drop_textures() {
     under_ = {};
-    last_under_.calls.clear();
+    last_run_ = {};
     art_.drop_textures();
     text_.drop_textures();
 }
@@ -361,10 +361,10 @@ void sdl_renderer::draw(const recorded_frame& frame) {
     ask_for_art(frame);
     const std::size_t whole_from = whole_display_from(frame);
     const std::size_t under = hide_covered_ ? still_calls(frame, first) : first;
-    const std::size_t from = under > first ? keep_under_layer(frame, first, under, backdrop, s)
-                                           : first;
+    const std::size_t from =
+        under > first ? keep_under_layer(frame, first, under, backdrop, s) : first;
     drew_under_layer_ = from > first;
-    if (hide_covered_) remember_drawn(frame);
+    if (hide_covered_) remember_drawn(frame, first, under);
     if (hide_covered_) plan_hidden(frame, from, end, s);
     begin_drawing(m, backdrop, hide_covered_, drew_under_layer_ ? under_.picture.get() : nullptr,
                   whole_from < from);
@@ -418,7 +418,9 @@ std::size_t sdl_renderer::still_calls(const recorded_frame& frame, std::size_t f
     return same - first >= min_kept_calls ? same : first;
 }
 
-void sdl_renderer::remember_drawn(const recorded_frame& frame) {
+void sdl_renderer::remember_drawn(const recorded_frame& frame, std::size_t first,
+                                  std::size_t under) {
+    last_run_ = {first, under};
     last_drawn_.mapping = frame.mapping;
     last_drawn_.backdrop = frame.backdrop;
     last_drawn_.backdrop_shade = frame.backdrop_shade;
@@ -434,24 +436,22 @@ void sdl_renderer::remember_drawn(const recorded_frame& frame) {
 std::size_t sdl_renderer::keep_under_layer(const recorded_frame& frame, std::size_t first,
                                            std::size_t under, colour backdrop, double scale) {
     const pixel_size size = output_size();
-    auto begins_with = [&](const recorded_frame& kept, std::size_t most) {
-        return kept.mapping == frame.mapping && kept.backdrop == frame.backdrop &&
-               kept.backdrop_shade == frame.backdrop_shade && !kept.calls.empty() &&
-               kept.calls.size() <= most &&
-               std::equal(kept.calls.begin(), kept.calls.end(),
-                          frame.calls.begin() + static_cast<std::ptrdiff_t>(first));
+    const auto at = [&](std::size_t i) {
+        return frame.calls.begin() + static_cast<std::ptrdiff_t>(i);
     };
-    auto remember = [&](recorded_frame& into) {
-        into.mapping = frame.mapping;
-        into.backdrop = frame.backdrop;
-        into.backdrop_shade = frame.backdrop_shade;
-        into.calls.assign(frame.calls.begin() + static_cast<std::ptrdiff_t>(first),
-                          frame.calls.begin() + static_cast<std::ptrdiff_t>(under));
+    auto same_view = [&](const recorded_frame& other) {
+        return other.mapping == frame.mapping && other.backdrop == frame.backdrop &&
+               other.backdrop_shade == frame.backdrop_shade;
+    };
+    auto begins_with = [&](const recorded_frame& kept, std::size_t most) {
+        return same_view(kept) && !kept.calls.empty() && kept.calls.size() <= most &&
+               std::equal(kept.calls.begin(), kept.calls.end(), at(first));
     };
     const std::size_t still = under - first;
-    const bool again =
-        begins_with(last_under_, still) && last_under_.calls.size() == still;
-    remember(last_under_);
+    // The frame drawn before held the same calls still.
+    const bool again = last_run_ == still_run{first, under} && same_view(last_drawn_) &&
+                       std::equal(at(first), at(under),
+                                  last_drawn_.calls.begin() + static_cast<std::ptrdiff_t>(first));
     const bool kept = under_.picture && under_.size == size && begins_with(under_.drawn, still);
     // The picture kept serves until the same longer run of calls comes twice.
     if (kept && (under_.drawn.calls.size() == still || !again))
@@ -472,7 +472,10 @@ std::size_t sdl_renderer::keep_under_layer(const recorded_frame& frame, std::siz
     SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_NONE);
     under_.picture = std::move(picture);
     under_.size = size;
-    remember(under_.drawn);
+    under_.drawn.mapping = frame.mapping;
+    under_.drawn.backdrop = frame.backdrop;
+    under_.drawn.backdrop_shade = frame.backdrop_shade;
+    under_.drawn.calls.assign(at(first), at(under));
     return under;
 }
 

@@ -39,7 +39,7 @@ public:
     void hide_covered(bool on) {
         hide_covered_ = on;
         under_ = {};
-        last_under_.calls.clear();
+        last_run_ = {};
     }
     bool hides_covered() const { return hide_covered_; }
     // Pixels of art the last frame drawn left undrawn, for being covered.
@@ -84,10 +84,11 @@ private:
     void draw_calls(const recorded_frame& frame, std::size_t from, std::size_t end, double scale);
     static std::size_t whole_display_from(const recorded_frame& frame);
     std::size_t still_calls(const recorded_frame& frame, std::size_t first) const;
-    void remember_drawn(const recorded_frame& frame);
+    // The frame drawn, and the run of its calls that stayed the same, [first, under).
+    void remember_drawn(const recorded_frame& frame, std::size_t first, std::size_t under);
     // `backdrop`: the frame's, shaded as drawn.
-    std::size_t keep_under_layer(const recorded_frame& frame, std::size_t first,
-                                 std::size_t under, colour backdrop, double scale);
+    std::size_t keep_under_layer(const recorded_frame& frame, std::size_t first, std::size_t under,
+                                 colour backdrop, double scale);
     void fill_rect(const view_mapping& m, const draw_call& c, colour paint);
     void end_drawing();
     void whole_display_visible();
@@ -127,8 +128,11 @@ private:
         pixel_size size;
         recorded_frame drawn;  // the mapping, backdrop and calls it shows
     } under_;
-    recorded_frame last_under_;  // the calls that stayed the same in the last frame drawn
     recorded_frame last_drawn_;  // the last frame drawn, to find what stays the same
+    struct still_run {
+        std::size_t first = 0, under = 0;
+        friend bool operator==(const still_run&, const still_run&) = default;
+    } last_run_;  // the calls of last_drawn_ that stayed the same
     bool drew_under_layer_ = false;
     static constexpr std::size_t min_kept_calls = 8;
     Uint32 display_format_ = SDL_PIXELFORMAT_ARGB8888;
