@@ -92,9 +92,9 @@ struct scene_def {
     const char* name;
     // Brings a fresh game to the scene; returns what is wrong with it, or nothing.
     std::function<std::string(world&)> bring;
-    // The scene moves by itself: each timed frame is a whole game frame, not a forced redraw.
-    bool moving = false;
-    // What keeps a moving scene moving, before each of its frames (the turn's number given).
+    // What keeps a moving scene moving, before each of its frames (the turn's number given):
+    // each timed frame of such a scene is a whole game frame, not a forced redraw. Null for a
+    // scene at rest.
     std::function<void(world&, int)> keep_moving = nullptr;
 };
 
@@ -122,7 +122,7 @@ const std::vector<scene_def>& scenes() {
              frames(w, 120);
              return board_only(w);
          },
-         true, keep_popping},
+         keep_popping},
         {"menu",
          [](world& w) {
              w.goto_screen(screen::rm_menu);
@@ -178,7 +178,7 @@ const std::vector<scene_def>& scenes() {
                  return std::string("no selection strip");
              return std::string();
          },
-         true, keep_gliding},
+         keep_gliding},
     };
     return all;
 }
@@ -271,13 +271,13 @@ void redraw(benchmark::State& state, const scene_def& def, display_size size) {
         const auto t0 = clock::now();
         bare_frame(b);
         const auto t1 = clock::now();
-        if (def.moving) {
+        if (def.keep_moving) {
             // The frame timed follows a frame of the game, as in play, not the bare frame.
             def.keep_moving(s.w, turn++);
             s.w.step();
         }
         const auto t2 = clock::now();
-        if (def.moving) {
+        if (def.keep_moving) {
             def.keep_moving(s.w, turn++);
             s.w.step();
         } else {
@@ -297,7 +297,7 @@ void redraw(benchmark::State& state, const scene_def& def, display_size size) {
     }
     const long long timed = static_cast<long long>(state.iterations()) - unchanged;
     if (unchanged * 2 > static_cast<long long>(state.iterations()) ||
-        (!def.moving && b.presented_frames() - before != 2 * timed))
+        (!def.keep_moving && b.presented_frames() - before != 2 * timed))
         state.SkipWithError("a frame was not presented");
     if (std::string_view(def.name) == "selection_gliding" && !moved)
         state.SkipWithError("the strip did not glide");
