@@ -16,15 +16,10 @@
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-
-function option(name, fallback) {
-  const i = process.argv.indexOf("--" + name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+const { option, type_of, serve: serve_site } = require("../../tests/web/site.js");
 
 const site = path.resolve(option("site", "build-web/site"));
 const chromium = option("chromium", "/usr/bin/chromium");
@@ -48,33 +43,14 @@ const empty_page = `<!doctype html>
 </body></html>
 `;
 
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".webmanifest": "application/manifest+json",
-  ".png": "image/png",
-};
-
+// The site, and the empty page beside it.
 function serve(root) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    if (name === "/bench-empty.html") {
-      res.writeHead(200, { "Content-Type": types[".html"] });
-      res.end(empty_page);
-      return;
-    }
-    const file = path.join(root, name === "/" ? "index.html" : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(res);
+  return serve_site(root, (name, req, res) => {
+    if (name !== "/bench-empty.html") return false;
+    res.writeHead(200, { "Content-Type": type_of(name) });
+    res.end(empty_page);
+    return true;
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 // ---- CPU time of the browser's processes, from /proc ------------------------------------------

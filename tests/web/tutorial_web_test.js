@@ -14,14 +14,9 @@
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-
-function option(name, fallback) {
-  const i = process.argv.indexOf("--" + name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+const { option, type_of, serve: serve_site } = require("./site.js");
 
 const site = path.resolve(option("site", "build-web/site"));
 const chromium = option("chromium", "/usr/bin/chromium");
@@ -30,44 +25,23 @@ const out = path.resolve(option("out", "build-web"));
 // How long any one wait may take before the game is taken to hang.
 const hang_ms = 5 * 60 * 1000;
 
-// ---- a small static server for the site ---------------------------------------------------------
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".webmanifest": "application/manifest+json",
-  ".png": "image/png",
-};
-
+// ---- the site, served ----------------------------------------------------------------------------
 // The server can go away (`site.down`: every request is cut off, and counted), and can serve a
 // file of another build in place of the site's (`site.replaced[name]`).
 const site_state = { down: false, asked_while_down: [], replaced: {} };
 
 function serve(root) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  return serve_site(root, (name, req, res) => {
     if (site_state.down) {
       site_state.asked_while_down.push(name);
       req.socket.destroy();
-      return;
+      return true;
     }
-    const file = path.join(root, name === "/" ? "index.html" : name);
-    const type = types[path.extname(file)] || "application/octet-stream";
-    if (site_state.replaced[name] !== undefined) {
-      res.writeHead(200, { "Content-Type": type });
-      res.end(site_state.replaced[name]);
-      return;
-    }
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": type });
-    fs.createReadStream(file).pipe(res);
+    if (site_state.replaced[name] === undefined) return false;
+    res.writeHead(200, { "Content-Type": type_of(name === "/" ? "index.html" : name) });
+    res.end(site_state.replaced[name]);
+    return true;
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 // ---- checks -----------------------------------------------------------------------------------
