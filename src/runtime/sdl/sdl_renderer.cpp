@@ -364,8 +364,10 @@ void sdl_renderer::draw(const recorded_frame& frame) {
     const std::size_t from =
         under > first ? keep_under_layer(frame, first, under, backdrop, s) : first;
     drew_under_layer_ = from > first;
-    if (hide_covered_) remember_drawn(frame, first, under);
-    if (hide_covered_) plan_hidden(frame, from, end, s);
+    if (hide_covered_) {
+        remember_drawn(frame, first, under);
+        plan_hidden(frame, from, end, s);
+    }
     begin_drawing(m, backdrop, hide_covered_, drew_under_layer_ ? under_.picture.get() : nullptr,
                   whole_from < from);
     draw_calls(frame, from, end, s);
@@ -379,8 +381,9 @@ bool sdl_renderer::ask_for_art(const recorded_frame& frame) {
     const SDL_Rect display{0, 0, size.w, size.h};
     const SDL_Rect view = common_part(view_on_display(m), display);
     const std::size_t whole_from = whole_display_from(frame);
+    const std::size_t first = first_visible_call(frame);
     bool waits = false;
-    for (std::size_t i = frame.calls.size(); i-- > first_visible_call(frame);) {
+    for (std::size_t i = frame.calls.size(); i-- > first;) {
         const draw_call& c = frame.calls[i];
         if (c.what == draw_call::type::sprite && c.alpha > 0)
             waits = art_.ask_before_drawing(renderer_, m, s, c.id, c.frame, c.x, c.y, c.x2, c.y2,
