@@ -253,15 +253,18 @@ void redraw(benchmark::State& state, const scene_def& def, display_size size) {
     using clock = std::chrono::steady_clock;
     std::vector<double> redraw_seconds, bare_seconds;
     int turn = 0;
-    // A moving scene first plays until the art it comes to show is made: a frame whose art is
-    // still on the workers keeps the picture on show, and is not what is timed.
-    if (def.keep_moving) {
-        int presented_in_a_row = 0;
-        for (int i = 0; i < 2000 && presented_in_a_row < 60; ++i) {
+    // The scene first plays, or is drawn again, until the art it comes to show is made: a frame
+    // whose art is still on the workers keeps the picture on show, and is not what is timed.
+    int presented_in_a_row = 0;
+    for (int i = 0; i < 20000 && presented_in_a_row < 60; ++i) {
+        if (def.keep_moving) {
             def.keep_moving(s.w, turn++);
             s.w.step();
-            presented_in_a_row = b.presentation().presented_last_frame() ? presented_in_a_row + 1 : 0;
+        } else {
+            b.redraw_next_frame();
+            s.w.draw_current();
         }
+        presented_in_a_row = b.presentation().presented_last_frame() ? presented_in_a_row + 1 : 0;
     }
     const long long before = b.presented_frames();
     const double view_x = s.w.view().x;
