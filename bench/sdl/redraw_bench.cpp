@@ -254,9 +254,10 @@ void redraw(benchmark::State& state, const scene_def& def, display_size size) {
     std::vector<double> redraw_seconds, bare_seconds;
     int turn = 0;
     // The scene first plays, or is drawn again, until the art it comes to show is made: a frame
-    // whose art is still on the workers keeps the picture on show, and is not what is timed.
-    int presented_in_a_row = 0;
-    for (int i = 0; i < 20000 && presented_in_a_row < 60; ++i) {
+    // whose art is still on the workers keeps the picture on show, and is not what is timed. Art
+    // made for the screens one tap away would share the memory's bandwidth with the frames timed.
+    int settled = 0;
+    for (int i = 0; i < 5000 && (settled < 60 || !b.art_workers_idle()); ++i) {
         if (def.keep_moving) {
             def.keep_moving(s.w, turn++);
             s.w.step();
@@ -264,7 +265,7 @@ void redraw(benchmark::State& state, const scene_def& def, display_size size) {
             b.redraw_next_frame();
             s.w.draw_current();
         }
-        presented_in_a_row = b.presentation().presented_last_frame() ? presented_in_a_row + 1 : 0;
+        settled = b.presentation().held_frames() == 0 ? settled + 1 : 0;
     }
     const long long before = b.presented_frames();
     const double view_x = s.w.view().x;

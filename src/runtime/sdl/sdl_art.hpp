@@ -104,6 +104,7 @@ public:
     int shaded_textures(int sprite) const;
     // Frames of stream sprites being made or waiting ahead of their turn.
     std::size_t frames_ahead() const { return prefetch_.held(); }
+    bool workers_idle() const { return prefetch_.idle(); }
 
     // Stream frames made ahead of the one on show.
     static constexpr int lookahead = 3;

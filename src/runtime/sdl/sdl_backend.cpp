@@ -46,6 +46,7 @@ int sdl_backend::cached_text_lines() const { return renderer_->cached_text_lines
 int sdl_backend::sprite_textures(int sprite) const { return renderer_->sprite_textures(sprite); }
 
 std::size_t sdl_backend::idle_art_bytes() const { return renderer_->idle_art_bytes(); }
+bool sdl_backend::art_workers_idle() const { return renderer_->art_workers_idle(); }
 
 void sdl_backend::prepare_art(const std::vector<int>& sprites) {
     recording_backend::prepare_art(sprites);

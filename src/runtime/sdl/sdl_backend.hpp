@@ -55,6 +55,8 @@ public:
     int sprite_textures(int sprite) const;
     // Bytes of art held rasterised for sprites no frame has drawn for half a second.
     std::size_t idle_art_bytes() const;
+    // No art is being made on the worker threads, nor waits for them.
+    bool art_workers_idle() const;
 
 private:
     // Display pixels per screen unit that text is measured at: the last frame's.

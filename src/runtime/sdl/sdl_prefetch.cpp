@@ -135,6 +135,13 @@ void frame_prefetch::forget(int sprite, int first_kept) {
     std::erase_if(later_, drop);
 }
 
+bool frame_prefetch::idle() const {
+    std::lock_guard lock(mutex_);
+    if (!queue_.empty() || !later_.empty()) return false;
+    return std::none_of(entries_.begin(), entries_.end(),
+                        [](const auto& e) { return e.second.started && !e.second.done; });
+}
+
 std::size_t frame_prefetch::held() const {
     std::lock_guard lock(mutex_);
     return entries_.size();

@@ -72,6 +72,8 @@ public:
     void forget(int sprite, int first_kept = 1 << 30);
     // Frames held or under way, for tests.
     std::size_t held() const;
+    // No frame waits for a worker or is being made.
+    bool idle() const;
 
 private:
     struct key {

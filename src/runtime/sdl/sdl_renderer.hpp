@@ -70,6 +70,7 @@ public:
     int cached_text_lines() const { return static_cast<int>(text_.cached_lines()); }
     int sprite_textures(int sprite) const { return art_.live_textures(sprite); }
     std::size_t idle_art_bytes() const { return art_.idle_bytes(); }
+    bool art_workers_idle() const { return art_.workers_idle(); }
 
 private:
     void start();
