@@ -195,7 +195,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 find_program(BLOKKELO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(BLOKKELO_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika")
+  # The image, text and sound libraries are loaded by the game as it starts, not linked, so
+  # dpkg-shlibdeps does not see them: they are named here, from the versions that first have
+  # every function the game calls (sized SVG art, fonts resized in place).
+  string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS fonts-sil-andika "libsdl2-image-2.0-0 (>= 2.6.0)"
+    "libsdl2-ttf-2.0-0 (>= 2.0.18)" "libsdl2-mixer-2.0-0 (>= 2.0.4)")
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
   string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0

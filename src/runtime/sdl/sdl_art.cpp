@@ -1,8 +1,6 @@
 // Rasterises the SVG art with SDL_image at the display's pixel size and draws its textures.
 #include "runtime/sdl/sdl_art.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "runtime/diagnostics.hpp"
+#include "runtime/sdl/sdl_libraries.hpp"
 
 namespace blokkelo::sdl_detail {
 
@@ -322,8 +321,13 @@ raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file
         out.error = SDL_GetError();
         return out;
     }
-    if (IMG_isSVG(rw))
-        out.surface.reset(IMG_LoadSizedSVG_RW(rw, w, h));
+    const sdl_image_calls* image = sdl_image(&out.error);
+    if (image == nullptr) {
+        SDL_RWclose(rw);
+        return out;
+    }
+    if (image->is_svg(rw))
+        out.surface.reset(image->load_sized_svg(rw, w, h));
     else
         SDL_SetError("not SVG art");
     SDL_RWclose(rw);
@@ -542,9 +546,9 @@ void sdl_art::prepare(const std::vector<int>& sprites, double scale) {
     }
 }
 
-bool sdl_art::ask_before_drawing(SDL_Renderer* renderer, const view_mapping& mapping,
-                                 double scale, int sprite, int frame, double x, double y,
-                                 double xs, double ys, const SDL_Rect& visible) {
+bool sdl_art::ask_before_drawing(SDL_Renderer* renderer, const view_mapping& mapping, double scale,
+                                 int sprite, int frame, double x, double y, double xs, double ys,
+                                 const SDL_Rect& visible) {
     if (!ahead_ || sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) return false;
     sprite_slot& s = sprites_[static_cast<std::size_t>(sprite)];
     const sprite_def& d = s.def;
@@ -599,6 +603,14 @@ void sdl_art::draw(SDL_Renderer* renderer, const view_mapping& mapping, double s
         if (ahead) {
             if (!made_ahead(renderer, s, sprite, frame, w, h)) {
                 draw_stand_in(renderer, d, box, a, shade_by);
+                return;
+            }
+        } else if (ahead_ && d.stream && !wait_for_streams_) {
+            // Left out while a worker makes it: the screen's colour shows in its place, and the
+            // frames after it are asked for as if it had been drawn.
+            if (!made_ahead(renderer, s, sprite, frame, w, h)) {
+                stood_in_ = true;
+                if (d.generate) ask_after_drawing_ = ahead_ask{sprite, frame, w, h};
                 return;
             }
         } else {

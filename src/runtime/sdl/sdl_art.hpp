@@ -52,8 +52,7 @@ public:
     // for this picture: a worker has not finished it, or this frame has made textures enough
     // (art with a stand-in of its own never waits).
     bool ask_before_drawing(SDL_Renderer* renderer, const view_mapping& mapping, double scale,
-                            int sprite, int frame,
-                            double x, double y, double xscale, double yscale,
+                            int sprite, int frame, double x, double y, double xscale, double yscale,
                             const SDL_Rect& visible);
 
     // The frames of these sprites, at `scale`, are made on the workers when nothing else waits
@@ -69,6 +68,10 @@ public:
     // The stream frames after one just drawn are asked of the workers once it is on show (or
     // when the next frame is drawn): they would share a core with the frame being drawn.
     void ask_after_drawing();
+
+    // Whether a stream frame still being made is waited for (as it is unless told otherwise)
+    // or left out until it is ready, the picture's place showing what lies under it.
+    void wait_for_stream_frames(bool wait) { wait_for_streams_ = wait; }
 
     // A drawing pass begins: no stand-in drawn yet.
     void begin_pass() { stood_in_ = false; }
@@ -197,6 +200,7 @@ private:
     bool shade_copies_ = false;
     bool as_painted_ = false;
     bool stood_in_ = false;
+    bool wait_for_streams_ = true;
     std::size_t idle_budget_ = std::numeric_limits<std::size_t>::max();  // until the display says
     SDL_Rect visible_{0, 0, 1 << 20, 1 << 20};
     frame_prefetch prefetch_;  // last: its workers stop before the rest goes

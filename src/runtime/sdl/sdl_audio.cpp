@@ -2,7 +2,6 @@
 #include "runtime/sdl/sdl_audio.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <map>
 #include <optional>
@@ -16,18 +15,22 @@
 #endif
 
 #include "runtime/diagnostics.hpp"
+#include "runtime/sdl/sdl_libraries.hpp"
 
 namespace blokkelo {
 
 namespace {
 
+// The mixer's calls, once the device is open (it opens only when the library could be loaded).
+const sdl_mixer_calls& mix() { return *sdl_mixer(); }
+
 struct music_free {
-    void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+    void operator()(Mix_Music* m) const { mix().free_music(m); }
 };
 using music_ptr = std::unique_ptr<Mix_Music, music_free>;
 
 struct chunk_free {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    void operator()(Mix_Chunk* c) const { mix().free_chunk(c); }
 };
 using chunk_ptr = std::unique_ptr<Mix_Chunk, chunk_free>;
 
@@ -97,8 +100,8 @@ struct sdl_audio::state {
     // on the worker: it touches nothing of the state.
     chunk_ptr read(std::string_view name, std::string& why) const {
         const std::string path = sound_dir + "/" + std::string(name) + ".ogg";
-        chunk_ptr chunk(Mix_LoadWAV(path.c_str()));
-        if (!chunk) why = "sdl: cannot load sound " + path + ": " + Mix_GetError() + "\n";
+        chunk_ptr chunk(mix().load_wav_rw(SDL_RWFromFile(path.c_str(), "rb"), 1));
+        if (!chunk) why = "sdl: cannot load sound " + path + ": " + SDL_GetError() + "\n";
         return chunk;
     }
 
@@ -152,19 +155,24 @@ sdl_audio::sdl_audio(std::string music_dir, bool enabled, std::string sound_dir,
 void sdl_audio::open() {
     if (!s_->enabled || s_->tried) return;
     s_->tried = true;
+    std::string why;
+    if (sdl_mixer(&why) == nullptr) {
+        diagnostics() << "sdl: no sound library, playing silently: " << why << '\n';
+        return;
+    }
     hush_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         diagnostics() << "sdl: no sound device, playing silently: " << SDL_GetError() << '\n';
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        diagnostics() << "sdl: no sound device, playing silently: " << Mix_GetError() << '\n';
-        Mix_Quit();
+    mix().init(MIX_INIT_OGG);
+    if (mix().open_audio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        diagnostics() << "sdl: no sound device, playing silently: " << SDL_GetError() << '\n';
+        mix().quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_VolumeMusic(music_volume);
+    mix().volume_music(music_volume);
     s_->open = true;
     if (s_->waiting_track) {
         const auto [track, loop] = *std::exchange(s_->waiting_track, std::nullopt);
@@ -176,12 +184,12 @@ void sdl_audio::open() {
 sdl_audio::~sdl_audio() {
     s_->take_read_ahead();
     if (!s_->open) return;
-    Mix_HaltMusic();
+    mix().halt_music();
     s_->music.reset();
-    Mix_HaltChannel(-1);
+    mix().halt_channel(-1);
     s_->sounds.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().close_audio();
+    mix().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
@@ -208,7 +216,7 @@ void sdl_audio::load_sounds(std::span<const std::string_view> names, bool in_bac
 void sdl_audio::play_sound(std::string_view name) {
     if (!s_->open) return;
     if (Mix_Chunk* chunk = s_->sound(name))
-        if (Mix_PlayChannel(-1, chunk, 0) >= 0) ++s_->sounds_started;
+        if (mix().play_channel_timed(-1, chunk, 0, -1) >= 0) ++s_->sounds_started;
 }
 
 // The mixer has one music channel and the game one track at a time, so there is nothing for a
@@ -220,34 +228,34 @@ void sdl_audio::play_music(std::string_view track, bool loop, int /*priority*/) 
         return;
     }
     // The music already under way carries on: a screen that asks again does not restart it.
-    if (s_->music && s_->track == track && Mix_PlayingMusic()) return;
+    if (s_->music && s_->track == track && mix().playing_music()) return;
     if (!s_->music || s_->track != track) {
-        Mix_HaltMusic();
+        mix().halt_music();
         s_->music.reset();
         s_->track.clear();
         if (s_->missing.count(track) != 0) return;
         // The mixer's decoders are not to be made on two threads at once.
         s_->take_read_ahead();
         const std::string path = s_->dir + "/" + std::string(track) + ".ogg";
-        s_->music.reset(Mix_LoadMUS(path.c_str()));
+        s_->music.reset(mix().load_music(path.c_str()));
         if (!s_->music) {
             s_->missing.emplace(track);
-            diagnostics() << "sdl: cannot load music " << path << ": " << Mix_GetError() << '\n';
+            diagnostics() << "sdl: cannot load music " << path << ": " << SDL_GetError() << '\n';
             return;
         }
         s_->track = std::string(track);
     }
     if (!s_->held) {
-        if (Mix_PlayMusic(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
+        if (mix().play_music(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
         return;
     }
     // Held from its first sample: started without a sound and paused at once, so that letting
     // it go later plays it from its beginning.
-    const int volume = Mix_VolumeMusic(-1);
-    Mix_VolumeMusic(0);
-    if (Mix_PlayMusic(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
-    Mix_PauseMusic();
-    Mix_VolumeMusic(volume);
+    const int volume = mix().volume_music(-1);
+    mix().volume_music(0);
+    if (mix().play_music(s_->music.get(), loop ? -1 : 1) == 0) ++s_->starts;
+    mix().pause_music();
+    mix().volume_music(volume);
 }
 
 }  // namespace blokkelo
@@ -256,14 +264,14 @@ namespace blokkelo {
 
 void sdl_audio::pause_music() {
     s_->held = true;
-    if (s_->open) Mix_PauseMusic();
+    if (s_->open) mix().pause_music();
 }
 
 void sdl_audio::resume_music() {
     s_->held = false;
-    if (s_->open) Mix_ResumeMusic();
+    if (s_->open) mix().resume_music();
 }
 
-bool sdl_audio::music_paused() const { return s_->open && Mix_PausedMusic() != 0; }
+bool sdl_audio::music_paused() const { return s_->open && mix().paused_music() != 0; }
 
 }  // namespace blokkelo

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 
 #include "runtime/geometry.hpp"
+#include "runtime/sdl/sdl_libraries.hpp"
 
 namespace blokkelo::sdl_detail {
 
@@ -24,7 +24,7 @@ struct surface_free {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 struct font_free {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+    void operator()(TTF_Font* f) const { sdl_ttf()->close_font(f); }
 };
 using texture_ptr = std::unique_ptr<SDL_Texture, texture_free>;
 using surface_ptr = std::unique_ptr<SDL_Surface, surface_free>;

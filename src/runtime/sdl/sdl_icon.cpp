@@ -1,9 +1,9 @@
 // Draws SVG text into a picture with SDL_image, and sets the window's icon from it.
 #include "runtime/sdl/sdl_icon.hpp"
 
-#include <SDL_image.h>
-
 #include <climits>
+
+#include "runtime/sdl/sdl_libraries.hpp"
 
 namespace blokkelo {
 
@@ -18,8 +18,13 @@ sdl_detail::surface_ptr rasterise_svg(std::string_view svg, int w, int h, std::s
         return nullptr;
     }
     sdl_detail::surface_ptr drawn;
-    if (IMG_isSVG(rw))
-        drawn.reset(IMG_LoadSizedSVG_RW(rw, w, h));
+    const sdl_image_calls* image = sdl_image(&error);
+    if (image == nullptr) {
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    if (image->is_svg(rw))
+        drawn.reset(image->load_sized_svg(rw, w, h));
     else
         SDL_SetError("not SVG art");
     SDL_RWclose(rw);

@@ -1,12 +1,11 @@
 // Screenshots written as PNG files: encoded in memory, then put in place whole.
 #include "runtime/sdl/sdl_png.hpp"
 
-#include <SDL_image.h>
-
 #include <string_view>
 #include <vector>
 
 #include "runtime/safe_file.hpp"
+#include "runtime/sdl/sdl_libraries.hpp"
 
 namespace blokkelo::sdl_detail {
 
@@ -57,7 +56,9 @@ bool save_surface_png(SDL_Surface* surface, const std::string& path) {
     rw.close = sink_close;
     rw.type = SDL_RWOPS_UNKNOWN;
     rw.hidden.unknown.data1 = &sink;
-    if (IMG_SavePNG_RW(surface, &rw, 0) != 0 || sink.bytes.empty()) return false;
+    const sdl_image_calls* image = sdl_image();
+    if (image == nullptr || image->save_png(surface, &rw, 0) != 0 || sink.bytes.empty())
+        return false;
     return write_file(path, sink.bytes);
 }
 

@@ -1,8 +1,6 @@
 // Starts SDL with a window or an off-screen display, and draws recorded frames on it.
 #include "runtime/sdl/sdl_renderer.hpp"
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <stdexcept>
 
@@ -11,6 +9,7 @@
 #endif
 
 #include "runtime/sdl/sdl_icon.hpp"
+#include "runtime/sdl/sdl_libraries.hpp"
 #include "runtime/sdl/sdl_png.hpp"
 
 namespace blokkelo {
@@ -91,11 +90,11 @@ sdl_renderer::~sdl_renderer() {
     // Textures and fonts go before the renderer and the libraries that made them.
     drop_textures();
     text_.close();
-    if (ttf_started_) TTF_Quit();
+    if (ttf_started_) sdl_ttf()->quit();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     surface_.reset();
-    if (img_started_) IMG_Quit();
+    if (img_started_) sdl_image()->quit();
     if (sdl_started_) {
         SDL_QuitSubSystem(sdl_flags_);
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -110,16 +109,19 @@ void sdl_renderer::start() {
         // once and expects something to happen.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         sdl_flags_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+        if (SDL_InitSubSystem(sdl_flags_) != 0) fail("SDL video");
 #ifndef __EMSCRIPTEN__
-        // The first frame's picture is made while the window opens, at the design's fit in it.
+        // The first frame's picture is made while the window opens, at the design's fit in it,
+        // and the libraries that are not linked are loaded meanwhile: after SDL's video, which
+        // loads libraries of its own, so that neither waits for the other.
         if (const auto& first = options_.first_picture;
             first && options_.design_w > 0 && options_.design_h > 0)
             art_.make_early(first->sprite, first->def, first->frame,
                             std::min(options_.window_w / options_.design_w,
                                      options_.window_h / options_.design_h),
                             options_.asset_dir + "/sprites");
+        libraries_.emplace();
 #endif
-        if (SDL_InitSubSystem(sdl_flags_) != 0) fail("SDL video");
     }
     sdl_started_ = true;
     // Draw calls wait in SDL's queue and run together when the frame is shown. Without this,
@@ -132,12 +134,8 @@ void sdl_renderer::start() {
     // itself: SDL is not to pause the game in a present (or a delay) on its own.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
 #endif
-    if (TTF_Init() != 0) fail("TTF_Init");
-    ttf_started_ = true;
-    IMG_Init(IMG_INIT_PNG);
-    img_started_ = true;
-
     if (options_.headless) {
+        start_libraries();
         surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options_.display_w),
                                                       std::max(1, options_.display_h), 32,
                                                       SDL_PIXELFORMAT_ARGB8888));
@@ -199,6 +197,20 @@ void sdl_renderer::start() {
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && display_format != SDL_PIXELFORMAT_ARGB8888 &&
         display_format != SDL_PIXELFORMAT_UNKNOWN)
         art_.copy_solid_parts_as(display_format);
+    start_libraries();
+}
+
+// The text and image libraries, which a window may still be loading while it opens.
+void sdl_renderer::start_libraries() {
+    std::string why;
+    const sdl_ttf_calls* ttf = sdl_ttf(&why);
+    if (ttf == nullptr) throw std::runtime_error("sdl: cannot start SDL_ttf: " + why);
+    if (ttf->init() != 0) fail("TTF_Init");
+    ttf_started_ = true;
+    const sdl_image_calls* image = sdl_image(&why);
+    if (image == nullptr) throw std::runtime_error("sdl: cannot start SDL_image: " + why);
+    image->init(IMG_INIT_PNG);
+    img_started_ = true;
 }
 
 pixel_size sdl_renderer::output_size() const {
@@ -353,6 +365,10 @@ void sdl_renderer::draw(const recorded_frame& frame) {
     const view_mapping& m = frame.mapping;
     const double s = scale(&m);
     art_.ask_after_drawing();
+    // A window shows its first frame as soon as it can, in the screen's colours with what art
+    // is ready: a picture the workers are still making follows a frame or two later. Every
+    // frame after, and every screenshot, has all its art.
+    art_.wait_for_stream_frames(!window_ || shown_);
     const std::size_t first = first_visible_call(frame);
     const std::size_t end = frame.calls.size();
     const colour backdrop =
@@ -529,6 +545,7 @@ void sdl_renderer::fill_rect(const view_mapping& m, const draw_call& c, colour p
 void sdl_renderer::show() {
     if (!window_) return;
     SDL_RenderPresent(renderer_);
+    shown_ = true;
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
     if (first_present_fd_ >= 0) {
         const char mark = '\n';

@@ -1,6 +1,7 @@
 // The window or the off-screen display, and the drawing of recorded frames on it (private).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "runtime/sdl/sdl_art.hpp"
 #include "runtime/sdl/sdl_handles.hpp"
 #include "runtime/sdl/sdl_hidden.hpp"
+#include "runtime/sdl/sdl_libraries.hpp"
 #include "runtime/sdl/sdl_options.hpp"
 #include "runtime/sdl/sdl_text.hpp"
 
@@ -74,6 +76,7 @@ public:
 
 private:
     void start();
+    void start_libraries();
     // The frame's art not made yet at its size goes to the workers, from the last call back;
     // true when some of it would keep the frame waiting.
     bool ask_for_art(const recorded_frame& frame);
@@ -111,6 +114,7 @@ private:
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
     // Where a start-up benchmark that asked for it hears of the first frame on show; -1: nowhere.
     int first_present_fd_ = -1;
+    bool shown_ = false;  // a frame is on show in the window
 #endif
 
     // On a software renderer every pixel of every layer costs: art opaque art drawn later in
@@ -142,6 +146,8 @@ private:
 
     sdl_detail::sdl_art art_;
     sdl_detail::sdl_text text_;
+    // A window's libraries, loaded while it opens (a headless run loads them as it needs them).
+    std::optional<sdl_libraries_ahead> libraries_;
 };
 
 }  // namespace blokkelo

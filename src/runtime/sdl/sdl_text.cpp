@@ -39,7 +39,7 @@ int sdl_text::spacing_pixels(const font_slot& f) {
 int sdl_text::pixel_width(font_slot& f, const std::string& text) {
     int w = 0;
     int h = 0;
-    if (TTF_SizeUTF8(f.font.get(), text.c_str(), &w, &h) != 0) return 0;
+    if (sdl_ttf()->size_utf8(f.font.get(), text.c_str(), &w, &h) != 0) return 0;
     return w + letters_in(text) * spacing_pixels(f);
 }
 
@@ -74,16 +74,16 @@ sdl_text::font_slot* sdl_text::at_scale(int font, double scale) {
     f.lines.clear();
     if (!f.font) {
         const std::string path = dir_ + "/" + std::string(f.def.file);
-        f.font.reset(TTF_OpenFont(path.c_str(), px));
+        f.font.reset(sdl_ttf()->open_font(path.c_str(), px));
         if (!f.font) {
             f.failed = true;
-            diagnostics() << "sdl: cannot open font " << path << ": " << TTF_GetError() << '\n';
+            diagnostics() << "sdl: cannot open font " << path << ": " << SDL_GetError() << '\n';
             return nullptr;
         }
-    } else if (TTF_SetFontSize(f.font.get(), px) != 0) {
+    } else if (sdl_ttf()->set_font_size(f.font.get(), px) != 0) {
         f.failed = true;
         f.font.reset();
-        diagnostics() << "sdl: cannot size font " << f.def.name << ": " << TTF_GetError() << '\n';
+        diagnostics() << "sdl: cannot size font " << f.def.name << ": " << SDL_GetError() << '\n';
         return nullptr;
     }
     f.pixels = px;
@@ -111,7 +111,7 @@ double sdl_text::line_height(int font, double scale) {
             return fonts_[static_cast<std::size_t>(font)].def.size;
         return 0;
     }
-    return TTF_FontLineSkip(f->font.get()) / scale;
+    return sdl_ttf()->font_line_skip(f->font.get()) / scale;
 }
 
 void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double scale, int font,
@@ -124,8 +124,8 @@ void sdl_text::draw(SDL_Renderer* renderer, const view_mapping& mapping, double 
     auto it = f->lines.find(text);
     if (it == f->lines.end()) {
         std::string line(text);
-        surface_ptr img(
-            TTF_RenderUTF8_Blended(f->font.get(), line.c_str(), SDL_Color{255, 255, 255, 255}));
+        surface_ptr img(sdl_ttf()->render_utf8_blended(f->font.get(), line.c_str(),
+                                                       SDL_Color{255, 255, 255, 255}));
         text_line entry;
         if (img) {
             entry.texture.reset(SDL_CreateTextureFromSurface(renderer, img.get()));
