@@ -28,6 +28,7 @@
 #include "runtime/sdl/sdl_audio.hpp"
 #include "runtime/sdl/sdl_backend.hpp"
 #include "runtime/sdl/sdl_events.hpp"
+#include "runtime/sdl/sdl_libraries.hpp"
 #include "runtime/sdl/sdl_paths.hpp"
 #include "runtime/sdl/sdl_web.hpp"
 #include "runtime/utf8_path.hpp"
@@ -199,14 +200,19 @@ int run_world::make(const options& o, const run_outputs& out) {
 }
 
 // The sound device opens once the window shows its first frame: opening it, and reading the
-// music, would otherwise keep the child looking at an empty window. A window that shows no
-// frame (hidden at the start) opens it after a few frames all the same.
+// music, would otherwise keep the child looking at an empty window. The sound library is
+// loaded from then on, on a thread of its own where it is not linked: the device opens in the
+// first frame that finds it ready. A window that shows no frame (hidden at the start) opens it
+// after a few frames all the same.
 class sound_after_first_frame final : public event_source {
 public:
     sound_after_first_frame(const sdl_backend& backend, sdl_audio& sound)
         : backend_(backend), sound_(sound) {}
     bool pump(world&) override {
-        if (!opened_ && (backend_.presented_frames() > 0 || ++frames_ > most_frames_before)) {
+        if (opened_) return true;
+        ++frames_;
+        if ((backend_.presented_frames() > 0 && sdl_mixer_ready()) ||
+            frames_ > most_frames_before) {
             sound_.open();
             opened_ = true;
         }

@@ -28,6 +28,10 @@ struct library {
 struct library_set {
     std::mutex lock;
     std::condition_variable finished;
+    // What the loading thread is to do after the text library: wait, load the sound library, or
+    // stop (it is being let go before any frame was shown).
+    enum class then { wait, load_sound, stop } after_text = then::wait;
+    std::condition_variable told;
     library<sdl_image_calls> image{"libSDL2_image-2.0.so.0"};
     library<sdl_ttf_calls> ttf{"libSDL2_ttf-2.0.so.0"};
     library<sdl_mixer_calls> mixer{"libSDL2_mixer-2.0.so.0"};
@@ -140,19 +144,47 @@ const sdl_ttf_calls* sdl_ttf(std::string* why) { return wait_for(libraries().ttf
 
 const sdl_mixer_calls* sdl_mixer(std::string* why) { return wait_for(libraries().mixer, why); }
 
+bool sdl_mixer_ready() {
+    library_set& set = libraries();
+    std::lock_guard<std::mutex> held(set.lock);
+    return set.mixer.done || !set.mixer.claimed;
+}
+
 sdl_libraries_ahead::sdl_libraries_ahead() {
 #ifdef BLOKKELO_LOAD_SDL_LIBRARIES
-    loader_ = std::thread([] {
-        library_set& set = libraries();
+    library_set& set = libraries();
+    {
+        std::lock_guard<std::mutex> held(set.lock);
+        set.after_text = library_set::then::wait;
+    }
+    loader_ = std::thread([&set] {
         load_once(set.image);
         load_once(set.ttf);
-        load_once(set.mixer);
+        std::unique_lock<std::mutex> held(set.lock);
+        set.told.wait(held, [&set] { return set.after_text != library_set::then::wait; });
+        const bool sound = set.after_text == library_set::then::load_sound;
+        held.unlock();
+        if (sound) load_once(set.mixer);
     });
 #endif
 }
 
+void sdl_libraries_ahead::first_frame_shown() { tell(true); }
+
 sdl_libraries_ahead::~sdl_libraries_ahead() {
+    tell(false);
     if (loader_.joinable()) loader_.join();
+}
+
+void sdl_libraries_ahead::tell(bool load_sound) {
+    if (!loader_.joinable()) return;
+    library_set& set = libraries();
+    {
+        std::lock_guard<std::mutex> held(set.lock);
+        if (set.after_text != library_set::then::wait) return;
+        set.after_text = load_sound ? library_set::then::load_sound : library_set::then::stop;
+    }
+    set.told.notify_all();
 }
 
 }  // namespace blokkelo

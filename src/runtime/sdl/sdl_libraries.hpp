@@ -77,10 +77,14 @@ const sdl_image_calls* sdl_image(std::string* why = nullptr);
 const sdl_ttf_calls* sdl_ttf(std::string* why = nullptr);
 const sdl_mixer_calls* sdl_mixer(std::string* why = nullptr);
 
-// Loads the three libraries on a thread of its own, the image library first (the first frame's
-// picture waits for it), then the text library, then the sound library, which is first needed
-// once the first frame is on show. Where the libraries are linked it does nothing. Gone, it has
-// waited for the thread.
+// Whether the sound library is loaded, or could not be: asking for it then does not wait. True
+// too while nothing is loading it (asking for it then loads it).
+bool sdl_mixer_ready();
+
+// Loads the libraries on a thread of its own: the image library first (the first frame's
+// picture waits for it), then the text library, and the sound library only once the first frame
+// is on show (`first_frame_shown`), so that loading it does not slow the window's opening.
+// Where the libraries are linked it does nothing. Gone, it has waited for the thread.
 class sdl_libraries_ahead {
 public:
     sdl_libraries_ahead();
@@ -88,7 +92,10 @@ public:
     sdl_libraries_ahead(const sdl_libraries_ahead&) = delete;
     sdl_libraries_ahead& operator=(const sdl_libraries_ahead&) = delete;
 
+    void first_frame_shown();
+
 private:
+    void tell(bool load_sound);
     std::thread loader_;
 };
 

@@ -545,6 +545,7 @@ void sdl_renderer::fill_rect(const view_mapping& m, const draw_call& c, colour p
 void sdl_renderer::show() {
     if (!window_) return;
     SDL_RenderPresent(renderer_);
+    if (!shown_ && libraries_) libraries_->first_frame_shown();
     shown_ = true;
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
     if (first_present_fd_ >= 0) {

@@ -114,8 +114,8 @@ private:
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
     // Where a start-up benchmark that asked for it hears of the first frame on show; -1: nowhere.
     int first_present_fd_ = -1;
-    bool shown_ = false;  // a frame is on show in the window
 #endif
+    bool shown_ = false;  // a frame is on show in the window
 
     // On a software renderer every pixel of every layer costs: art opaque art drawn later in
     // the frame covers is not drawn (the picture stays the same).
