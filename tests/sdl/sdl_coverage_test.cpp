@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -74,6 +75,38 @@ INSTANTIATE_TEST_SUITE_P(
                      [](int x, int y) -> Uint8 { return (x * 7 + y * 3) % 29 == 0 ? 255 : 0; }},
         picture_case{"one_pixel", 1, 1, [](int, int) -> Uint8 { return 255; }}),
     test_support::by_name());
+
+// A card's straight middle, where no pixel is partly covered, is copied whole in one strip, and
+// only the rows of its rounded corners are blended, wherever the corners end within a band of
+// rows.
+TEST(coverage, a_rounded_card_blends_only_its_corner_rows) {
+    constexpr int size = 69, radius = 13;
+    surface_ptr img(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(img);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int dx = std::max({0, radius - x, x - (size - 1 - radius)});
+            const int dy = std::max({0, radius - y, y - (size - 1 - radius)});
+            // Straight edges end sharp, as the board's cells do; only the corners are soft.
+            const int d2 = dx > 0 && dy > 0 ? dx * dx + dy * dy : 0;
+            const Uint8 a = d2 > radius * radius ? 0 : d2 > (radius - 2) * (radius - 2) ? 120 : 255;
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(img->pixels) + y * img->pitch)[x] =
+                SDL_MapRGBA(img->format, 200, 80, 40, a);
+        }
+    const auto spans = coverage_of(img.get(), 16);
+    const auto middle = std::find_if(spans.begin(), spans.end(), [](const coverage_span& s) {
+        return s.opaque && s.area.x == 0 && s.area.w == size;
+    });
+    ASSERT_NE(middle, spans.end()) << "no strip copies the card's straight middle whole";
+    EXPECT_EQ(middle->area.y, radius);
+    EXPECT_EQ(middle->area.y + middle->area.h, size - radius);
+    for (const coverage_span& s : spans)
+        if (!s.opaque) {
+            EXPECT_TRUE(s.area.y + s.area.h <= radius || s.area.y >= size - radius)
+                << "a blended strip reaches into the straight middle at row " << s.area.y;
+        }
+    EXPECT_LE(spans.size(), 7u) << "more copies than three for each row of corners and one";
+}
 
 TEST(coverage, a_picture_without_an_alpha_channel_is_one_solid_strip) {
     surface_ptr img(SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_RGB888));

@@ -20,20 +20,37 @@ std::vector<coverage_span> coverage_of(SDL_Surface* img, int band) {
         return spans;
     }
     if (SDL_MUSTLOCK(img) && SDL_LockSurface(img) != 0) return spans;
+    auto row = [img](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) +
+                                               static_cast<std::ptrdiff_t>(y) * img->pitch);
+    };
+    // Rows with no partly covered pixel are cut into bands of their own: the straight middle of
+    // a card never shares a band with the rounded corners above or below it, which would leave
+    // a strip of its edge to be blended with them, in one copy more.
+    std::vector<bool> crisp(static_cast<std::size_t>(img->h), true);
+    for (int y = 0; y < img->h; ++y) {
+        const Uint32* p = row(y);
+        for (int x = 0; x < img->w; ++x)
+            if ((p[x] & amask) != 0 && (p[x] & amask) != amask) {
+                crisp[static_cast<std::size_t>(y)] = false;
+                break;
+            }
+    }
     std::vector<cover> column(static_cast<std::size_t>(img->w));
     // The spans reaching down to the band being cut, in order of x: one alike just below such a
     // span lengthens it, so that a card becomes a solid middle and partly covered edges, a few
     // copies instead of a few in every band.
     std::vector<std::size_t> above, reaching;
-    for (int y0 = 0; y0 < img->h; y0 += band) {
-        const int y1 = std::min(img->h, y0 + band);
+    for (int y0 = 0, y1 = 0; y0 < img->h; y0 = y1) {
+        y1 = y0 + 1;
+        while (y1 < img->h && y1 - y0 < band &&
+               crisp[static_cast<std::size_t>(y1)] == crisp[static_cast<std::size_t>(y0)])
+            ++y1;
         // Each column of the strip: empty, solid, or partly covered.
         std::fill(column.begin(), column.end(), cover::empty);
         std::vector<bool> all(static_cast<std::size_t>(img->w), true);
         for (int y = y0; y < y1; ++y) {
-            const auto* p =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * img->pitch);
+            const Uint32* p = row(y);
             for (int x = 0; x < img->w; ++x) {
                 const Uint32 a = p[x] & amask;
                 if (a != 0) column[static_cast<std::size_t>(x)] = cover::partial;
