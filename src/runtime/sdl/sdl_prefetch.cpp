@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -16,7 +16,7 @@ namespace {
 // than threads that want one (two cores: the game, a worker, and at start-up the thread loading
 // the libraries), the others go first; with a core to spare the workers run as fast as ever.
 void step_aside() {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     constexpr int niceness = 10;
     setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), niceness);
 #endif
