@@ -336,14 +336,10 @@ raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file
         return out;
     }
     if (as_painted) return out;
-    // The rasteriser paints in RGBA byte order; displays keep ARGB. Converted once here, the
+    // The rasteriser paints in RGBA byte order; displays keep ARGB. Reordered once here, the
     // picture is copied and blended straight onto the display every frame, without reordering
-    // each pixel's bytes on the way.
-    if (out.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        surface_ptr converted(
-            SDL_ConvertSurfaceFormat(out.surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (converted) out.surface = std::move(converted);
-    }
+    // each pixel's bytes on the way (a picture that cannot be is drawn as it is, more slowly).
+    put_in_argb_order(out.surface);
     out.spans = coverage_of(out.surface.get());
     return out;
 }

@@ -38,6 +38,33 @@ struct text_hash {
 template <class value>
 using text_map = std::unordered_map<std::string, value, text_hash, std::equal_to<>>;
 
+// Puts a picture in the display's ARGB order: one the rasteriser painted in RGBA order (as
+// SDL_image does) has its red and blue swapped where it lies, keeping its memory, and any other
+// is converted. False, with SDL's error set and the picture as it was, when it cannot be.
+inline bool put_in_argb_order(surface_ptr& s) {
+    if (!s) return false;
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return true;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s.get())) {
+        surface_ptr converted(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!converted) return false;
+        s = std::move(converted);
+        return true;
+    }
+    surface_ptr argb(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+    if (!argb) return false;
+    for (int y = 0; y < s->h; ++y) {
+        auto* p = static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x, p += 4) std::swap(p[0], p[2]);
+    }
+    // The pixels change hands: the new picture frees them as the old one would have.
+    argb->flags = (argb->flags & ~static_cast<Uint32>(SDL_PREALLOC)) |
+                  (s->flags & static_cast<Uint32>(SDL_PREALLOC | SDL_SIMD_ALIGNED));
+    s->flags |= SDL_PREALLOC;
+    s = std::move(argb);
+    return true;
+}
+
 inline Uint8 to_byte(double alpha) {
     if (!(alpha > 0)) return 0;
     if (alpha >= 1) return 255;

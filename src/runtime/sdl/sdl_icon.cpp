@@ -32,11 +32,11 @@ sdl_detail::surface_ptr rasterise_svg(std::string_view svg, int w, int h, std::s
         error = SDL_GetError();
         return nullptr;
     }
-    if (drawn->format->format == SDL_PIXELFORMAT_ARGB8888) return drawn;
-    sdl_detail::surface_ptr converted(
-        SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!converted) error = SDL_GetError();
-    return converted;
+    if (!sdl_detail::put_in_argb_order(drawn)) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return drawn;
 }
 
 int set_window_icon(SDL_Window* window, std::string_view svg) {
