@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "runtime/diagnostics.hpp"
-#include "runtime/sdl/sdl_libraries.hpp"
+#include "runtime/sdl/sdl_icon.hpp"
 
 namespace blokkelo::sdl_detail {
 
@@ -316,26 +316,8 @@ raster_result sdl_art::make_surface(const sprite_def& d, const std::string& file
         svg.assign(static_cast<const char*>(data), size);
         SDL_free(data);
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) {
-        out.error = SDL_GetError();
-        return out;
-    }
-    const sdl_image_calls* image = sdl_image(&out.error);
-    if (image == nullptr) {
-        SDL_RWclose(rw);
-        return out;
-    }
-    if (image->is_svg(rw))
-        out.surface.reset(image->load_sized_svg(rw, w, h));
-    else
-        SDL_SetError("not SVG art");
-    SDL_RWclose(rw);
-    if (!out.surface) {
-        out.error = SDL_GetError();
-        return out;
-    }
-    if (as_painted) return out;
+    out.surface = paint_svg(svg, w, h, out.error);
+    if (!out.surface || as_painted) return out;
     // The rasteriser paints in RGBA byte order; displays keep ARGB. Reordered once here, the
     // picture is copied and blended straight onto the display every frame, without reordering
     // each pixel's bytes on the way (a picture that cannot be is drawn as it is, more slowly).

@@ -7,11 +7,7 @@
 
 namespace blokkelo {
 
-sdl_detail::surface_ptr rasterise_svg(std::string_view svg, int w, int h, std::string& error) {
-    if (w <= 0 || h <= 0 || svg.empty() || svg.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = "no picture to draw";
-        return nullptr;
-    }
+sdl_detail::surface_ptr paint_svg(std::string_view svg, int w, int h, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) {
         error = SDL_GetError();
@@ -28,10 +24,17 @@ sdl_detail::surface_ptr rasterise_svg(std::string_view svg, int w, int h, std::s
     else
         SDL_SetError("not SVG art");
     SDL_RWclose(rw);
-    if (!drawn) {
-        error = SDL_GetError();
+    if (!drawn) error = SDL_GetError();
+    return drawn;
+}
+
+sdl_detail::surface_ptr rasterise_svg(std::string_view svg, int w, int h, std::string& error) {
+    if (w <= 0 || h <= 0 || svg.empty() || svg.size() > static_cast<std::size_t>(INT_MAX)) {
+        error = "no picture to draw";
         return nullptr;
     }
+    sdl_detail::surface_ptr drawn = paint_svg(svg, w, h, error);
+    if (!drawn) return nullptr;
     if (!sdl_detail::put_in_argb_order(drawn)) {
         error = SDL_GetError();
         return nullptr;

@@ -14,8 +14,11 @@ namespace blokkelo {
 // scale it down, and a single small picture for SDL to hand the desktop.
 constexpr int window_icon_pixels = 128;
 
-// The SVG text drawn by SDL_image into a `w` by `h` picture in ARGB8888 (straight alpha); null,
-// with the reason in `error`, when the text is not SVG or cannot be drawn.
+// The SVG text drawn by SDL_image into a `w` by `h` picture, in the byte order SDL_image paints
+// in; null, with the reason in `error`, when the text is not SVG or cannot be drawn.
+sdl_detail::surface_ptr paint_svg(std::string_view svg, int w, int h, std::string& error);
+
+// The same in ARGB8888 (straight alpha), once the size and the text are checked.
 sdl_detail::surface_ptr rasterise_svg(std::string_view svg, int w, int h, std::string& error);
 
 // Gives `window` the icon drawn from `svg` at window_icon_pixels a side; the picture's side, or
