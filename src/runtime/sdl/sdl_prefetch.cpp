@@ -3,26 +3,7 @@
 
 #include <algorithm>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 namespace blokkelo::sdl_detail {
-
-namespace {
-
-// Art made ahead never takes a core from the frame being drawn: where there are fewer cores
-// than threads that want one (two cores: the game, a worker, and at start-up the thread loading
-// the libraries), the others go first; with a core to spare the workers run as fast as ever.
-void step_aside() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    constexpr int niceness = 10;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), niceness);
-#endif
-}
-
-}  // namespace
 
 frame_prefetch::~frame_prefetch() {
     {
@@ -67,7 +48,6 @@ void frame_prefetch::request(int sprite, int frame, int w, int h, job make, bool
 }
 
 void frame_prefetch::work() {
-    step_aside();
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !queue_.empty() || !later_.empty(); });
