@@ -2,6 +2,7 @@
 // the build asks for it (BLOKKELO_LOAD_SDL_LIBRARIES), or linked.
 #include "runtime/sdl/sdl_libraries.hpp"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -23,6 +24,9 @@ struct library {
     bool done = false;     // its loading is over, whether or not it worked
     bool loaded = false;
     std::string error;
+    // `done`, for reading without the lock: the table is asked for with every text measured,
+    // and nothing of the library changes once its loading is over.
+    std::atomic<bool> settled{false};
 };
 
 struct library_set {
@@ -121,16 +125,19 @@ void load_once(library<calls_type>& lib) {
         lib.loaded = loaded;
         lib.error = std::move(error);
         lib.done = true;
+        lib.settled.store(true, std::memory_order_release);
     }
     set.finished.notify_all();
 }
 
 template <class calls_type>
 const calls_type* wait_for(library<calls_type>& lib, std::string* why) {
-    load_once(lib);
-    library_set& set = libraries();
-    std::unique_lock<std::mutex> held(set.lock);
-    set.finished.wait(held, [&lib] { return lib.done; });
+    if (!lib.settled.load(std::memory_order_acquire)) {
+        load_once(lib);
+        library_set& set = libraries();
+        std::unique_lock<std::mutex> held(set.lock);
+        set.finished.wait(held, [&lib] { return lib.done; });
+    }
     if (lib.loaded) return &lib.calls;
     if (why != nullptr) *why = lib.error;
     return nullptr;
